@@ -1,0 +1,91 @@
+#include "backends/host/host_options.h"
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%n", &w, &x, &h, &consumed) != 3 || x != 'x' ||
+        consumed != static_cast<int>(text.size()) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool isClockText(const std::string& text) {
+    int year, month, day, hour, minute, second, consumed = 0;
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month,
+                                         &day, &hour, &minute, &second, &consumed) != 6) {
+        return false;
+    }
+    return consumed == 19 && year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+           hour <= 23 && minute <= 59 && second <= 59;
+}
+
+// "--name=value" gives value for name, else nothing.
+std::optional<std::string> valueOf(const std::string& argument, const std::string& name) {
+    const std::string prefix = "--" + name + "=";
+    if (argument.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
+    }
+    return argument.substr(prefix.size());
+}
+
+}  // namespace
+
+ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
+    HostOptions options;
+    std::size_t i = 0;
+    for (; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a.compare(0, 2, "--") != 0) {
+            break;
+        }
+        const auto bad = [&a](const char* why) {
+            return ParseResult{std::nullopt, "vantelle: bad host option '" + a + "': " + why};
+        };
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--window") {
+            options.window = true;
+        } else if (a == "--version") {
+            options.version = true;
+        } else if (auto v = valueOf(a, "screen")) {
+            if (!parseScreenSize(*v, options.screenWidth, options.screenHeight)) {
+                return bad("expected WxH");
+            }
+        } else if (auto v = valueOf(a, "root")) {
+            if (v->empty()) return bad("expected a folder");
+            options.root = *v;
+        } else if (auto v = valueOf(a, "script")) {
+            if (v->empty()) return bad("expected a file");
+            options.script = *v;
+        } else if (auto v = valueOf(a, "clock")) {
+            if (!isClockText(*v)) return bad("expected YYYY-MM-DDTHH:MM:SS");
+            options.clock = *v;
+        } else if (auto v = valueOf(a, "sound-log")) {
+            if (v->empty()) return bad("expected a file");
+            options.soundLog = *v;
+        } else {
+            return bad("unknown option");
+        }
+    }
+    for (std::size_t first = i; i < arguments.size(); ++i) {
+        if (i > first) options.programCommandLine += ' ';
+        options.programCommandLine += arguments[i];
+    }
+    return ParseResult{options, ""};
+}
+
+}  // namespace host

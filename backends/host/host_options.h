@@ -1,0 +1,30 @@
+// The host command line: `vantelle [host options] [program command line]`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    bool window = false;
+    bool version = false;
+    int screenWidth = 0;  // 0: the backend's own choice
+    int screenHeight = 0;
+    std::string root;
+    std::string script;
+    std::string clock;  // YYYY-MM-DDTHH:MM:SS, validated
+    std::string soundLog;
+    std::string programCommandLine;  // the program's arguments joined with blanks
+};
+
+struct ParseResult {
+    std::optional<HostOptions> options;
+    std::string error;  // one line naming the bad option, when options is empty
+};
+
+ParseResult parseHostOptions(const std::vector<std::string>& arguments);
+
+}  // namespace host

@@ -1,0 +1,108 @@
+// KERNEL: the drive view and files, profile files, memory blocks, resources,
+// the clock, text helpers, instances and WinExec.
+#pragma once
+
+#include <ctime>
+
+#include "platform/types.h"
+
+// --- Drive view: DOS paths ("C:\WINDOWS\VANTELLE.INI") over host folders ---
+// Drives are numbered from 1 (A:). Each returns 0 on success, -1 on failure;
+// a failure changes no current drive or directory.
+int _getdrive();
+int _chdrive(int drive);
+int _chdir(LPCSTR path);
+// The current directory of the current drive as "C:\PATH" (upper case as the
+// host names it); null when it does not fit in size bytes.
+LPSTR _getcwd(LPSTR buffer, int size);
+
+// --- Files ---
+constexpr int OF_READ = 0x0000;
+constexpr int OF_WRITE = 0x0001;
+constexpr int OF_READWRITE = 0x0002;
+constexpr int FILE_BEGIN = 0;
+constexpr int FILE_CURRENT = 1;
+constexpr int FILE_END = 2;
+
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lcreat(LPCSTR path, int attributes);
+UINT _lread(HFILE file, void* buffer, UINT count);  // 0xFFFF on failure
+long _hread(HFILE file, void* buffer, long count);  // -1 on failure
+long _hwrite(HFILE file, const void* buffer, long count);
+LONG _llseek(HFILE file, LONG offset, int origin);
+HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
+
+// --- Profile files: a bare file name lives in the Windows directory ---
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                            int size, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+// win.ini of the Windows directory.
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+
+// --- Memory blocks ---
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+constexpr UINT LMEM_FIXED = 0x0000;
+constexpr UINT LMEM_MOVEABLE = 0x0002;
+constexpr UINT LMEM_ZEROINIT = 0x0040;
+constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD size);
+void* GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success, the handle on failure
+DWORD GlobalSize(HGLOBAL block);
+HLOCAL LocalAlloc(UINT flags, UINT size);
+void* LocalLock(HLOCAL block);
+BOOL LocalUnlock(HLOCAL block);
+HLOCAL LocalFree(HLOCAL block);  // 0 on success
+
+// --- Resources compiled into the executable ---
+inline LPCSTR const RT_ICON = MAKEINTRESOURCE(3);
+inline LPCSTR const RT_BITMAP = MAKEINTRESOURCE(2);
+inline LPCSTR const RT_DIALOG = MAKEINTRESOURCE(5);
+inline LPCSTR const RT_STRING = MAKEINTRESOURCE(6);
+
+HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+void* LockResource(HGLOBAL resource);
+BOOL FreeResource(HGLOBAL resource);
+DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
+// --- Time: every reading comes from the backend's clock ---
+DWORD GetCurrentTime();
+DWORD GetTickCount();
+// The C library's clock and local-time conversion, on that same clock.
+std::time_t clockTime(std::time_t* out);
+std::tm* clockLocalTime(const std::time_t* when);
+
+// --- Text ---
+// The one bounded copy for fixed text buffers: copies at most size - 1 bytes
+// and always terminates (size > 0). Returns dst.
+LPSTR lstrcpyn(LPSTR dst, LPCSTR src, int size);
+template <std::size_t N>
+LPSTR copyText(char (&dst)[N], LPCSTR src) {
+    return lstrcpyn(dst, src, static_cast<int>(N));
+}
+int lstrlen(LPCSTR text);
+int lstrcmp(LPCSTR a, LPCSTR b);
+int lstrcmpi(LPCSTR a, LPCSTR b);
+LPSTR AnsiUpper(LPSTR text);
+LPSTR AnsiLower(LPSTR text);
+
+// --- Tasks ---
+constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
+UINT SetErrorMode(UINT mode);
+// Starts "<Windows directory>\vantelle.scr ARGS" as this executable with ARGS;
+// a result below 32 is a refusal.
+UINT WinExec(LPCSTR commandLine, UINT show);
+FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);

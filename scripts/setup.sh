@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, only when missing, the Debian packages the build, the tests and the
+# real-display check need. Safe to run again: it does nothing once all are there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev libjpeg-turbo-progs
+  xvfb xdotool imagemagick x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,35 @@
+#include "backends/host/host_options.h"
+
+#include <gtest/gtest.h>
+
+using host::parseHostOptions;
+
+TEST(HostOptions, HostOptionsThenTheProgramLineJoinedWithBlanks) {
+    auto r = parseHostOptions({"--headless", "--screen=640x480", "--root=/tmp/r",
+                               "--clock=2005-03-05T00:05:09", "/s", "--not-mine", "x"});
+    ASSERT_TRUE(r.options);
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->screenWidth, 640);
+    EXPECT_EQ(r.options->screenHeight, 480);
+    EXPECT_EQ(r.options->root, "/tmp/r");
+    EXPECT_EQ(r.options->clock, "2005-03-05T00:05:09");
+    EXPECT_EQ(r.options->programCommandLine, "/s --not-mine x");
+}
+
+TEST(HostOptions, DoubleDashEndsTheHostOptions) {
+    auto r = parseHostOptions({"--window", "--", "--headless"});
+    ASSERT_TRUE(r.options);
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_EQ(r.options->programCommandLine, "--headless");
+}
+
+TEST(HostOptions, BadOptionsAreRefusedByName) {
+    const char* bad[] = {"--screen=640", "--screen=0x480", "--screen=640x480x", "--clock=2005-13-01T00:00:00",
+                         "--clock=today", "--root=", "--frobnicate"};
+    for (const char* option : bad) {
+        auto r = parseHostOptions({option, "/s"});
+        EXPECT_FALSE(r.options) << option;
+        EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
