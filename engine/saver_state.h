@@ -10,7 +10,7 @@
 struct SaverState {
     // Timer ticks (50 ms each) still to pass before the next slide step.
     std::int32_t TickCountdown;
-    std::int16_t logoShown;
+    std::int16_t logoShown = 1;  // the erase at start shows the logo first
     std::int16_t sequencerBusy;  // also tells the fit the saver screen from the preview
     std::int16_t calendarBrowsed;
     std::int16_t calendarFollowsToday;
