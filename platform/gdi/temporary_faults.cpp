@@ -7,9 +7,13 @@ namespace platform {
 
 static std::map<Fault, int> remainingSuccesses;
 
-void failAfter(Fault fault, int successes) { remainingSuccesses[fault] = successes; }
+void failAfter(Fault fault, int successes) {
+    remainingSuccesses[fault] = successes;
+}
 
-void clearFaults() { remainingSuccesses.clear(); }
+void clearFaults() {
+    remainingSuccesses.clear();
+}
 
 bool injectFailure(Fault fault) {
     auto armed = remainingSuccesses.find(fault);
