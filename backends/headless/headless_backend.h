@@ -20,14 +20,14 @@ class HeadlessBackend;
 // to: it pushes input, reads the screen and allows more time, or throws to
 // end the run.
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
     virtual void onIdle(HeadlessBackend& backend) = 0;
 };
 
 // Thrown by waitUntil when the driver gave neither input nor time.
 class Stalled : public std::runtime_error {
-public:
+  public:
     Stalled() : std::runtime_error("the headless driver gave neither input nor time") {}
 };
 
@@ -38,7 +38,7 @@ struct SoundRequest {
 };
 
 class HeadlessBackend : public platform::Backend {
-public:
+  public:
     // startTime: local wall-clock time at virtual time 0, seconds since the
     // epoch. The screen starts black, the pointer at its centre, visible.
     HeadlessBackend(int width, int height, std::time_t startTime);
@@ -79,7 +79,7 @@ public:
     bool inputGrabbed() const { return inputGrabbed_; }
     const std::vector<SoundRequest>& sounds() const { return sounds_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::time_t startTime_;

@@ -176,7 +176,9 @@ struct CREATESTRUCT {
 constexpr int CW_USEDEFAULT = static_cast<std::int16_t>(0x8000);
 
 // A child's control id rides in the menu argument, as of old.
-inline HMENU controlIdMenu(UINT id) { return HMENU(static_cast<std::uint16_t>(id)); }
+inline HMENU controlIdMenu(UINT id) {
+    return HMENU(static_cast<std::uint16_t>(id));
+}
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
@@ -214,10 +216,11 @@ constexpr UINT SWP_NOREDRAW = 0x0008;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
-inline const HWND HWND_TOP = HWND(0);
-inline const HWND HWND_BOTTOM = HWND(1);
-inline const HWND HWND_TOPMOST = HWND(0xFFFF);
-inline const HWND HWND_NOTOPMOST = HWND(0xFFFE);
+// Places in the z-order for SetWindowPos; no window has these numbers.
+constexpr HWND HWND_TOP{};
+constexpr HWND HWND_BOTTOM{std::uint16_t{1}};
+constexpr HWND HWND_TOPMOST{std::uint16_t{0xFFFF}};
+constexpr HWND HWND_NOTOPMOST{std::uint16_t{0xFFFE}};
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
@@ -256,8 +259,7 @@ BOOL SetWindowText(HWND window, LPCSTR text);
 int GetWindowText(HWND window, LPSTR buffer, int size);  // bytes copied, without the terminator
 int GetWindowTextLength(HWND window);
 
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Procedure instances: the procedure itself on this host, counted while alive.
