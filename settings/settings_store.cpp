@@ -88,10 +88,12 @@ void deleteKey(LPCSTR key) {
     writeText(key, nullptr);
 }
 
-struct NumberedKey {
-    char text[32];
-    NumberedKey(LPCSTR format, int number) { std::snprintf(text, sizeof text, format, number); }
-};
+using KeyName = char[32];
+
+LPCSTR numberedKey(KeyName& key, LPCSTR format, int number) {
+    std::snprintf(key, sizeof key, format, number);
+    return key;
+}
 
 constexpr char collectionKeyFormat[] = "Collection Number %d";
 constexpr char selectionKeyFormat[] = "Selection Number %d";
@@ -116,14 +118,16 @@ void parseCollection(LPCSTR value, Collection& collection) {
 void readCollections() {
     for (int i = 1; i <= settings.numberOfCollections; ++i) {
         char value[pathSize];
-        readText(NumberedKey(collectionKeyFormat, i).text, "", value);
+        KeyName key;
+        readText(numberedKey(key, collectionKeyFormat, i), "", value);
         parseCollection(value, settings.collections[i - 1]);
     }
 }
 
 void readSelections() {
     for (int i = 1; i <= settings.numberOfSelections; ++i) {
-        readText(NumberedKey(selectionKeyFormat, i).text, "", settings.selections[i - 1]);
+        KeyName key;
+        readText(numberedKey(key, selectionKeyFormat, i), "", settings.selections[i - 1]);
     }
 }
 
@@ -162,20 +166,24 @@ void writeCollections() {
         char value[pathSize];
         std::snprintf(value, sizeof value, "%s, %s", collectionName(collection),
                       collectionDirectory(collection));
-        writeText(NumberedKey(collectionKeyFormat, ++number).text, value);
+        KeyName key;
+        writeText(numberedKey(key, collectionKeyFormat, ++number), value);
     }
     for (int i = written + 1; i <= maxCollections; ++i) {
-        deleteKey(NumberedKey(collectionKeyFormat, i).text);
+        KeyName key;
+        deleteKey(numberedKey(key, collectionKeyFormat, i));
     }
 }
 
 void writeSelections() {
     const int inUse = std::clamp<int>(settings.numberOfSelections, 0, maxSelections);
     for (int i = 1; i <= inUse; ++i) {
-        writeText(NumberedKey(selectionKeyFormat, i).text, settings.selections[i - 1]);
+        KeyName key;
+        writeText(numberedKey(key, selectionKeyFormat, i), settings.selections[i - 1]);
     }
     for (int i = inUse + 1; i <= maxSelections; ++i) {
-        deleteKey(NumberedKey(selectionKeyFormat, i).text);
+        KeyName key;
+        deleteKey(numberedKey(key, selectionKeyFormat, i));
     }
 }
 
