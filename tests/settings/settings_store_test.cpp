@@ -61,6 +61,12 @@ TEST_F(SettingsStore, StringsComeFromTheStringTable) {
     EXPECT_STREQ(programStrings.helpFileName, "vantelle.hlp");
     EXPECT_STREQ(programStrings.passwordsDifferText,
                  "The values for New Password and Retype New Password do not match.\n\nTry again.");
+    EXPECT_STREQ(programStrings.oldPasswordWrongText,
+                 "The value for Old Password is not correct.\n\nCheck your screen-saver password, "
+                 "and then try again.");
+    EXPECT_STREQ(programStrings.helpFailedText,
+                 "Not enough memory to start Help.\n\nQuit one or more applications to increase "
+                 "available memory, and then try again.");
 }
 
 TEST_F(SettingsStore, NoFileGivesEveryDefault) {
