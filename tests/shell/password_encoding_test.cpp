@@ -44,6 +44,7 @@ TEST(PasswordEncoding, StoredFormsForTheEndConstant) {
 TEST(PasswordEncoding, LetterCaseDoesNotMatter) {
     EXPECT_EQ(encoded("Secret1"), encoded("SECRET1"));
     EXPECT_EQ(encoded("secret1"), scrambled("SECRET1"));
+    EXPECT_EQ(encoded("\xE9t\xE9"), scrambled("\xC9T\xC9"));  // ANSI letters too
     EXPECT_NE(encoded("secret1"), encoded("secret2"));
 }
 
