@@ -11,23 +11,9 @@
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/surface.h"
 #include "platform/win.h"
+#include "tests/platform/gdi/memory_bitmap.h"
 
 namespace {
-
-struct MemoryBitmap {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ initial;
-    MemoryBitmap(int width, int height)
-        : dc(CreateCompatibleDC(HDC())),
-          bitmap(CreateCompatibleBitmap(dc, width, height)),
-          initial(SelectObject(dc, bitmap)) {}
-    ~MemoryBitmap() {
-        SelectObject(dc, initial);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 void BM_BitBltFullHdToWindow(benchmark::State& state) {
     const int width = 1920, height = 1080;

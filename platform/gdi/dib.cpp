@@ -88,6 +88,13 @@ void readColorTable(DibFormat& format, const std::uint8_t* table, int count, int
     }
 }
 
+// The sizes the info header has had over the years; the colour table or
+// the masks follow it, so an unknown size would send the reads anywhere.
+bool knownInfoHeaderSize(DWORD size) {
+    return size == infoHeaderSize || size == headerWithMasksSize ||
+           size == headerWithMasksSize + 4 || size == 108 || size == 124;
+}
+
 bool readDimensions(const BITMAPINFOHEADER& header, DibFormat& format) {
     if (header.biSize == coreHeaderSize) {
         BITMAPCOREHEADER core;
@@ -96,7 +103,7 @@ bool readDimensions(const BITMAPINFOHEADER& header, DibFormat& format) {
         format.height = core.bcHeight;
         format.bitCount = core.bcBitCount;
         format.compression = BI_RGB;
-    } else if (header.biSize >= infoHeaderSize) {
+    } else if (knownInfoHeaderSize(header.biSize)) {
         format.width = header.biWidth;
         format.topDown = header.biHeight < 0;
         format.height =

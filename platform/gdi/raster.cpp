@@ -5,6 +5,8 @@
 
 using namespace gdi;
 
+// The pixel a pattern operation paints, false for an operation not handled;
+// draws is false for the hollow brush, which paints nothing.
 static bool patternPixel(ContextObject& context, DWORD rop, std::uint32_t& pixel, bool& draws) {
     draws = true;
     switch (rop) {

@@ -312,6 +312,7 @@ TEST_F(GdiTest, RefusesFormsItCannotConvert) {
           Refused{"run-length of 24 bits", 4, 2, 24, BI_RLE8, 40},
           Refused{"2 bits", 4, 2, 2, BI_RGB, 40}, Refused{"zero width", 0, 2, 8, BI_RGB, 40},
           Refused{"header too small", 4, 2, 8, BI_RGB, 20},
+          Refused{"header of an unknown size", 4, 2, 8, BI_RGB, 2000},
           Refused{"unknown compression", 4, 2, 8, 7, 40}}) {
         DibInfo dib(c.width, c.height, c.bitCount, c.compression, 0, c.headerSize);
         Converted result = convert(4, 2, dib, Bytes(64, 1));
