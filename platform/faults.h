@@ -1,5 +1,5 @@
-// Fault injection for tests: a call can be told to fail after a number of
-// successes.
+// Failure injection for tests: a call of the layer that can fail in the
+// field can be told to fail here, so the program's failure paths run.
 #pragma once
 
 namespace platform {
@@ -15,11 +15,14 @@ enum class Fault {
     RegisterClass,
     CreateWindow,
     SetTimer,
-    ProfileWrite
+    ProfileWrite,  // a profile write stops after part of the new file is written
 };
 
+// The next `successes` calls of that kind succeed, then every one fails
+// until clearFaults().
 void failAfter(Fault fault, int successes);
 void clearFaults();
+// Called by the layer at the top of each call of that kind: true = fail it.
 bool injectFailure(Fault fault);
 
 }  // namespace platform
