@@ -218,6 +218,8 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);  // retu
 UINT RealizePalette(HDC dc);
 
 // --- Text (ANSI code page bytes) ---
+// height: the cell height, or negated the character height; width: the
+// average character width, 0 for the face's own proportions.
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outputPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
