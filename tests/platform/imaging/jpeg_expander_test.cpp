@@ -147,6 +147,8 @@ TEST(JpegExpander, PreviewDecodesAtTheReducedScale) {
 
 TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
     const std::string good = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48));
+    const std::string cmyk = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48),
+                                                     {.colour = JpegColour::cmyk});
     std::string corrupt = good;
     for (std::size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i) {
         corrupt[i] = static_cast<char>(0xFF);
@@ -161,6 +163,7 @@ TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
         {"cut in the headers", good.substr(0, 100)},
         {"cut in the picture data", good.substr(0, good.size() / 2)},
         {"end marker missing", good.substr(0, good.size() - 2)},
+        {"cmyk cut in the picture data", cmyk.substr(0, cmyk.size() / 2)},
         {"corrupt picture data", corrupt},
         {"zero height", withFrameSize(good, 64, 0)},
         {"over 100 megapixels", withFrameSize(good, 20000, 20000)},
