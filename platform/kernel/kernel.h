@@ -12,8 +12,8 @@
 int _getdrive();
 int _chdrive(int drive);
 int _chdir(LPCSTR path);
-// The current directory of the current drive as "C:\PATH" (upper case as the
-// host names it); null when it does not fit in size bytes.
+// The current directory of the current drive as "C:\PATH", in upper case with
+// the 8.3 names the listings give; null when it does not fit in size bytes.
 LPSTR _getcwd(LPSTR buffer, int size);
 
 // --- Files ---
@@ -34,8 +34,8 @@ HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
 
 // --- Profile files: a bare file name lives in the Windows directory ---
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 // win.ini of the Windows directory.
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
@@ -74,7 +74,7 @@ inline LPCSTR const RT_STRING = MAKEINTRESOURCE(6);
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 void* LockResource(HGLOBAL resource);
-BOOL FreeResource(HGLOBAL resource);
+BOOL FreeResource(HGLOBAL resource);  // FALSE on success, TRUE for a bad handle
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
