@@ -45,8 +45,8 @@ void setPaletteFromColorTable(HPALETTE palette, const RGBQUAD* table, WORD flags
         count = std::min<WORD>(count, maxPaletteEntries);
         PALETTEENTRY* entries = copy->palPalEntry;
         for (int i = 0; i < count; ++i) {
-            entries[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue,
-                                      LOBYTE(flags)};
+            entries[i] =
+                PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, LOBYTE(flags)};
         }
         SetPaletteEntries(palette, 0, count, entries);
     }

@@ -116,8 +116,8 @@ bool readLayout(HFILE file, BmpLayout& layout) {
 void storeHeaderFields(const BmpLayout& layout, Picture& picture) {
     const BITMAPINFOHEADER& header = layout.header;
     picture.width = static_cast<std::int16_t>(header.biWidth);
-    picture.height = static_cast<std::int16_t>(header.biHeight < 0 ? -header.biHeight
-                                                                   : header.biHeight);
+    picture.height =
+        static_cast<std::int16_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
     picture.bitCount = static_cast<std::int16_t>(header.biBitCount);
     if (layout.headerSize != coreHeaderSize) {
         picture.colorsUsed = static_cast<std::int16_t>(header.biClrUsed);
@@ -227,7 +227,8 @@ bool readPixelData(HFILE file, const BmpLayout& layout, Picture& picture, DibBlo
     if (dib.bits == nullptr || dataLength < 0) {
         return false;
     }
-    if (dataStart != tableEnd && _llseek(file, static_cast<LONG>(dataStart), FILE_BEGIN) != dataStart) {
+    if (dataStart != tableEnd &&
+        _llseek(file, static_cast<LONG>(dataStart), FILE_BEGIN) != dataStart) {
         return false;
     }
     return readExactly(file, dib.bits, static_cast<DWORD>(dataLength));
