@@ -137,6 +137,10 @@ struct LoadCase {
     std::function<std::vector<std::uint32_t>()> pixels;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const LoadCase loadCases[] = {
     {"EightBitsWithTheFullTable", [] { return bmpFile(indexedImage(8, 256, 0)); }, 256,
      [] { return indexedPixels(256); }},
@@ -170,12 +174,13 @@ const LoadCase loadCases[] = {
     {"ShortTwentyFourBitDataIsBlackWhereBytesAreMissing",
      [] {
          BmpImage image = trueColorImage(24);
-         image.pixels.resize(image.pixels.size() / 2);  // the bottom row only
+         // The bottom row and the first pixel of the top row.
+         image.pixels.resize(image.pixels.size() / 2 + 3);
          return bmpFile(image);
      },
      0,
      [] {
-         std::vector<std::uint32_t> pixels(W, 0);
+         std::vector<std::uint32_t> pixels{rgbAt(0, 0), 0, 0};
          for (int x = 0; x < W; ++x) {
              pixels.push_back(rgbAt(x, 1));
          }
@@ -263,6 +268,10 @@ struct FailCase {
     const char* name;
     std::function<Bytes()> file;
 };
+
+void PrintTo(const FailCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 Bytes eightBitFile() {
     return bmpFile(indexedImage(8, 16, 16));
@@ -370,6 +379,10 @@ struct ExtensionCase {
     int result;
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PictureExtension : public ImagesTest, public ::testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(PictureExtension, PicksTheDecoderByTheLastDotExactly) {
@@ -414,6 +427,10 @@ struct FaultCase {
     platform::Fault fault;
     int successes;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PictureLoadFault : public ImagesTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -34,6 +34,10 @@ struct FitCase {
     int y;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Saver cases pass fitToArea as the sequencer does (the fullScreen
 // setting); the preview pane passes 1.
 const FitCase fitCases[] = {
@@ -63,8 +67,8 @@ class FitTest : public ImagesTest {
         Picture picture{};
         picture.width = static_cast<std::int16_t>(width);
         picture.height = static_cast<std::int16_t>(height);
-        picture.bitmap = CreateCompatibleBitmap(HDC{}, width, height);
         HDC dc = CreateCompatibleDC(HDC{});
+        picture.bitmap = CreateCompatibleBitmap(dc, width, height);
         HGDIOBJ initial = SelectObject(dc, picture.bitmap);
         HBRUSH brush = CreateSolidBrush(color);
         RECT all{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
@@ -148,6 +152,10 @@ struct FitFaultCase {
     platform::Fault fault;
     int successes;
 };
+
+void PrintTo(const FitFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FitFault : public FitTest, public ::testing::WithParamInterface<FitFaultCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/faults.h"
@@ -65,6 +66,10 @@ struct ScreenCase {
     int y;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
 class LogoPlacement : public Logo, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(LogoPlacement, IsCentredAtItsOwnSize) {
@@ -82,7 +87,11 @@ TEST_P(LogoPlacement, IsCentredAtItsOwnSize) {
 INSTANTIATE_TEST_SUITE_P(Screens, LogoPlacement,
                          ::testing::Values(ScreenCase{640, 480, 140, 187},
                                            ScreenCase{800, 600, 220, 247},
-                                           ScreenCase{1024, 768, 332, 331}));
+                                           ScreenCase{1024, 768, 332, 331}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(Logo, FailuresKeepNothing) {
     HWND window = makeWindow(640, 480);

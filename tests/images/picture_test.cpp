@@ -21,7 +21,9 @@ class PictureRelease : public ::testing::Test {
         Picture picture{};
         LOGPALETTE logPalette{0x300, 1, {{1, 2, 3, 0}}};
         picture.palette = CreatePalette(&logPalette);
-        picture.bitmap = CreateCompatibleBitmap(HDC{}, 4, 3);
+        HDC dc = CreateCompatibleDC(HDC{});
+        picture.bitmap = CreateCompatibleBitmap(dc, 4, 3);
+        DeleteDC(dc);
         picture.width = 4;
         picture.height = 3;
         picture.x = -7;
@@ -76,6 +78,10 @@ struct ColorCountCase {
     int colorsUsed;
     int count;
 };
+
+void PrintTo(const ColorCountCase& c, std::ostream* out) {
+    *out << c.bitCount << " bits, " << c.colorsUsed << " used";
+}
 
 class ColorCount : public ::testing::TestWithParam<ColorCountCase> {};
 
