@@ -8,16 +8,6 @@ namespace {
 
 constexpr int fileHeaderSize = 14;
 
-void put16(Bytes& bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(Bytes& bytes, std::uint32_t value) {
-    put16(bytes, value & 0xFFFF);
-    put16(bytes, value >> 16);
-}
-
 void putCoreHeader(Bytes& bytes, const BmpImage& image) {
     put32(bytes, 12);
     put16(bytes, static_cast<std::uint32_t>(image.width));
@@ -140,6 +130,16 @@ std::vector<Rgb> gradientColors(int count, Rgb from, Rgb to) {
             {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue)});
     }
     return colors;
+}
+
+void put16(Bytes& bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put32(Bytes& bytes, std::uint32_t value) {
+    put16(bytes, value & 0xFFFF);
+    put16(bytes, value >> 16);
 }
 
 void patch32(Bytes& bytes, std::size_t offset, std::uint32_t value) {

@@ -45,6 +45,10 @@ Bytes packRows(int width, int height, int bitCount, bool topDown,
 // A palette of count entries running smoothly through the colours.
 std::vector<Rgb> gradientColors(int count, Rgb from, Rgb to);
 
+// Appends a little-endian field.
+void put16(Bytes& bytes, std::uint32_t value);
+void put32(Bytes& bytes, std::uint32_t value);
+
 // Overwrites a little-endian field of a file, for malformed fixtures.
 void patch32(Bytes& bytes, std::size_t offset, std::uint32_t value);
 void patch16(Bytes& bytes, std::size_t offset, std::uint16_t value);

@@ -9,6 +9,9 @@ namespace artwork {
 
 namespace {
 
+using testing_support::put16;
+using testing_support::put32;
+
 constexpr int glyphWidth = 5;
 constexpr int glyphHeight = 7;
 using Glyph = std::array<const char*, glyphHeight>;
@@ -59,16 +62,6 @@ std::vector<Rgb> logoColors() {
 
 void put(Bytes& bytes, const char* text) {
     bytes.insert(bytes.end(), text, text + std::strlen(text));
-}
-
-void put16(Bytes& bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(Bytes& bytes, std::uint32_t value) {
-    put16(bytes, value & 0xFFFF);
-    put16(bytes, value >> 16);
 }
 
 // The length of the run of equal pixels starting at x, at most 255.
