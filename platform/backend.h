@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -28,8 +29,16 @@ struct SoundClip {
     std::vector<std::uint8_t> data;
 };
 
+// What the program asked of sndPlaySound, told to the backend so that the
+// headless one can log it.
+struct SoundRequest {
+    enum class Kind { PlayMemory, PlayFile, NoFile, Stop };
+    Kind kind = Kind::Stop;
+    std::string path;  // the DOS path, for PlayFile and NoFile
+};
+
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual SIZE screenSize() = 0;
@@ -47,6 +56,8 @@ public:
 
     virtual void playSound(const SoundClip& clip) = 0;
     virtual void stopSound() = 0;
+    // Called once per sndPlaySound, before the clip is played or stopped.
+    virtual void soundRequested(const SoundRequest&) {}
 
     virtual void showCursor(bool visible) = 0;
     virtual void warpCursor(int x, int y) = 0;

@@ -1,13 +1,11 @@
 #include "settings/option_tables.h"
 
 const PauseRow PauseTable[pauseRowCount] = {
-    {"0 seconds", 0},        {".5 second", 500},       {"1 second", 1000},
-    {"2 seconds", 2000},     {"3 seconds", 3000},      {"5 seconds", 5000},
-    {"10 seconds", 10000},   {"15 seconds", 15000},    {"30 seconds", 30000},
-    {"1 minute", 60000},     {"2 minutes", 120000},    {"3 minutes", 180000},
-    {"5 minutes", 300000},   {"10 minutes", 600000},   {"15 minutes", 900000},
-    {"30 minutes", 1800000}, {"1 hour", 3600000},      {"1.5 hour", 5400000},
-    {"Forever", 2000000000},
+    {"0 seconds", 0},      {".5 second", 500},     {"1 second", 1000},      {"2 seconds", 2000},
+    {"3 seconds", 3000},   {"5 seconds", 5000},    {"10 seconds", 10000},   {"15 seconds", 15000},
+    {"30 seconds", 30000}, {"1 minute", 60000},    {"2 minutes", 120000},   {"3 minutes", 180000},
+    {"5 minutes", 300000}, {"10 minutes", 600000}, {"15 minutes", 900000},  {"30 minutes", 1800000},
+    {"1 hour", 3600000},   {"1.5 hour", 5400000},  {"Forever", 2000000000},
 };
 
 const char EffectNames[effectRowCount][20] = {

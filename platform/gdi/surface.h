@@ -20,7 +20,8 @@ struct Surface {
 std::shared_ptr<Surface> makeSurface(int width, int height);  // black
 
 // A device context whose logical (0, 0) is at origin of the surface; drawing
-// is clipped to the union of clip (surface coordinates) and grows `changed`.
+// is clipped to the union of clip (surface coordinates; rectangles that do
+// not overlap, none meaning nothing is visible) and grows `changed`.
 // Returns 0 when the context table is full.
 HDC createWindowDC(std::shared_ptr<Surface> surface, POINT origin, std::vector<RECT> clip);
 BOOL releaseWindowDC(HDC dc);  // refuses memory contexts

@@ -24,8 +24,9 @@ TEST(HostOptions, DoubleDashEndsTheHostOptions) {
 }
 
 TEST(HostOptions, BadOptionsAreRefusedByName) {
-    const char* bad[] = {"--screen=640", "--screen=0x480", "--screen=640x480x", "--clock=2005-13-01T00:00:00",
-                         "--clock=today", "--root=", "--frobnicate"};
+    const char* bad[] = {
+        "--screen=640",  "--screen=0x480", "--screen=640x480x", "--clock=2005-13-01T00:00:00",
+        "--clock=today", "--root=",        "--frobnicate"};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;

@@ -1,0 +1,98 @@
+// The headless backend: a screen in memory, a virtual clock, input pushed by
+// a driver, and a record of what was asked of the pointer and the sound.
+// Deterministic: the same input at the same virtual times gives the same
+// frames.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace headless {
+
+class HeadlessBackend;
+
+// Called whenever the program waits with the clock at the time it may run
+// to: it pushes input, reads the screen and allows more time, or throws to
+// end the run.
+class Driver {
+  public:
+    virtual ~Driver() = default;
+    virtual void onIdle(HeadlessBackend& backend) = 0;
+};
+
+// Thrown by waitUntil when the driver gave neither input nor time.
+class Stalled : public std::runtime_error {
+  public:
+    Stalled() : std::runtime_error("the headless driver gave neither input nor time") {}
+};
+
+struct SoundRequest {
+    std::uint32_t atMs = 0;
+    bool stop = false;  // stopSound; otherwise playSound with clip
+    platform::SoundClip clip;
+};
+
+class HeadlessBackend : public platform::Backend {
+  public:
+    // startTime: local wall-clock time at virtual time 0, seconds since the
+    // epoch. The screen starts black, the pointer at its centre, visible.
+    HeadlessBackend(int width, int height, std::time_t startTime);
+
+    SIZE screenSize() override;
+    void present(const std::uint32_t* pixels, int width, int height,
+                 const std::vector<RECT>& changed) override;
+    bool pollInput(platform::InputEvent& event) override;
+    std::uint32_t nowMs() override { return now_; }
+    // Without a driver the clock runs to ms. With one, it runs at most to the
+    // allowed time; once that is reached the driver is called first, and the
+    // wait ends at once when input is waiting.
+    void waitUntil(std::uint32_t ms) override;
+    std::time_t startTime() override { return startTime_; }
+    void playSound(const platform::SoundClip& clip) override;
+    void stopSound() override;
+    void showCursor(bool visible) override { cursorVisible_ = visible; }
+    void warpCursor(int x, int y) override;
+    void grabInput(bool grab) override { inputGrabbed_ = grab; }
+
+    // The last presented frame, XRGB, row-major.
+    const std::vector<std::uint32_t>& screen() const { return screen_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t pixel(int x, int y) const;  // 0 outside the screen
+    int presentCount() const { return presentCount_; }
+
+    void setDriver(Driver* driver) { driver_ = driver; }
+    void allowTimeUntil(std::uint32_t ms) { allowedUntil_ = ms; }
+    std::uint32_t allowedUntil() const { return allowedUntil_; }
+
+    // Mouse events also move the pointer seen by cursor().
+    void pushInput(const platform::InputEvent& event);
+    bool inputPending() const { return !input_.empty(); }
+
+    POINT cursor() const { return cursor_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    bool inputGrabbed() const { return inputGrabbed_; }
+    const std::vector<SoundRequest>& sounds() const { return sounds_; }
+
+  private:
+    int width_;
+    int height_;
+    std::time_t startTime_;
+    std::vector<std::uint32_t> screen_;
+    int presentCount_ = 0;
+    std::uint32_t now_ = 0;
+    std::uint32_t allowedUntil_ = 0;
+    Driver* driver_ = nullptr;
+    std::deque<platform::InputEvent> input_;
+    POINT cursor_;
+    bool cursorVisible_ = true;
+    bool inputGrabbed_ = false;
+    std::vector<SoundRequest> sounds_;
+};
+
+}  // namespace headless

@@ -1,0 +1,156 @@
+// Block transfers. Each clips to the target's visible area and to its
+// source: where a block reaches beyond the source bitmap nothing is drawn,
+// so the target keeps what it had there.
+#include <cstring>
+
+#include "platform/gdi/canvas.h"
+
+using namespace gdi;
+
+static bool patternPixel(ContextObject& context, DWORD rop, std::uint32_t& pixel, bool& draws) {
+    draws = true;
+    switch (rop) {
+        case BLACKNESS:
+            pixel = 0;
+            return true;
+        case WHITENESS:
+            pixel = 0xFFFFFF;
+            return true;
+        case PATCOPY:
+            if (BrushObject* brush = find<BrushObject>(context.brush.value())) {
+                draws = !brush->hollow;
+                pixel = toPixel(brush->color);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    ContextObject* context = findContext(dc);
+    Canvas canvas;
+    std::uint32_t pixel = 0;
+    bool draws = false;
+    if (!context || !canvasOf(*context, canvas) || !patternPixel(*context, rop, pixel, draws)) {
+        return FALSE;
+    }
+    if (draws) {
+        fillBox(canvas, canvas.toPixels({x, y, x + width, y + height}), pixel);
+    }
+    return TRUE;
+}
+
+// The source's pixels as seen from the target: target pixel (x, y) takes
+// source pixel (x - dx, y - dy).
+static void copyBox(Canvas& target, const Canvas& source, Box box, int dx, int dy) {
+    box = intersect(box, shifted(source.bounds(), dx, dy));
+    // Within one bitmap, copy rows in the order that reads each before it
+    // is overwritten.
+    bool upward = target.pixels == source.pixels && dy > 0;
+    forEachVisiblePart(target, box, [&](Box part) {
+        int rows = part.bottom - part.top;
+        for (int i = 0; i < rows; ++i) {
+            int y = upward ? part.bottom - 1 - i : part.top + i;
+            std::memmove(target.row(y) + part.left, source.row(y - dy) + (part.left - dx),
+                         static_cast<std::size_t>(part.right - part.left) * sizeof(std::uint32_t));
+        }
+    });
+}
+
+static bool canvases(HDC dc, HDC sourceDc, Canvas& target, Canvas& source) {
+    ContextObject* to = findContext(dc);
+    ContextObject* from = findContext(sourceDc);
+    return to && from && canvasOf(*to, target) && canvasOf(*from, source);
+}
+
+BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC sourceDc, int sx, int sy, DWORD rop) {
+    if (rop != SRCCOPY) {
+        return PatBlt(dc, x, y, width, height, rop);
+    }
+    Canvas target, source;
+    if (!canvases(dc, sourceDc, target, source)) {
+        return FALSE;
+    }
+    Box box = target.toPixels({x, y, x + width, y + height});
+    int dx = box.left - (sx + source.originX);
+    int dy = box.top - (sy + source.originY);
+    copyBox(target, source, box, dx, dy);
+    return TRUE;
+}
+
+// For target offsets 0..targetLength-1, the source index each one takes
+// (start + i * sourceLength / targetLength), and the range of offsets whose
+// source index lies in [0, limit). The mapping only grows, so that range is
+// one piece.
+struct AxisMap {
+    std::vector<int> source;
+    int first = 0;
+    int end = 0;
+};
+
+static AxisMap mapAxis(int start, int sourceLength, int targetLength, int limit) {
+    AxisMap map;
+    map.source.resize(targetLength);
+    map.first = targetLength;
+    for (int i = 0; i < targetLength; ++i) {
+        int s = start + static_cast<int>(static_cast<long long>(i) * sourceLength / targetLength);
+        map.source[i] = s;
+        if (s >= 0 && s < limit) {
+            map.first = std::min(map.first, i);
+            map.end = i + 1;
+        }
+    }
+    return map;
+}
+
+BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC sourceDc, int sx, int sy,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+    if (rop != SRCCOPY) {
+        return PatBlt(dc, x, y, width, height, rop);
+    }
+    if (width == sourceWidth && height == sourceHeight) {
+        return BitBlt(dc, x, y, width, height, sourceDc, sx, sy, rop);
+    }
+    Canvas target, source;
+    if (!canvases(dc, sourceDc, target, source) || width < 0 || height < 0 || sourceWidth < 0 ||
+        sourceHeight < 0) {
+        return FALSE;
+    }
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) {
+        return TRUE;
+    }
+    Box whole = target.toPixels({x, y, x + width, y + height});
+    AxisMap columns = mapAxis(sx + source.originX, sourceWidth, width, source.width);
+    AxisMap rows = mapAxis(sy + source.originY, sourceHeight, height, source.height);
+    Box sourced{whole.left + columns.first, whole.top + rows.first, whole.left + columns.end,
+                whole.top + rows.end};
+    forEachVisiblePart(target, sourced, [&](Box part) {
+        const int* columnSource = columns.source.data() + (part.left - whole.left);
+        int count = part.right - part.left;
+        for (int ty = part.top; ty < part.bottom; ++ty) {
+            const std::uint32_t* from = source.row(rows.source[ty - whole.top]);
+            std::uint32_t* to = target.row(ty) + part.left;
+            for (int i = 0; i < count; ++i) {
+                to[i] = from[columnSource[i]];
+            }
+        }
+    });
+    return TRUE;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+    ContextObject* context = findContext(dc);
+    if (!context || mode < BLACKONWHITE || mode > COLORONCOLOR) {
+        return 0;
+    }
+    int previous = context->stretchMode;
+    context->stretchMode = mode;
+    return previous;
+}
+
+int GetStretchBltMode(HDC dc) {
+    ContextObject* context = findContext(dc);
+    return context ? context->stretchMode : 0;
+}

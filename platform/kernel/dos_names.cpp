@@ -1,0 +1,204 @@
+#include "platform/kernel/dos_names.h"
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace kernel {
+
+namespace {
+
+constexpr std::size_t baseLength = 8;
+constexpr std::size_t extensionLength = 3;
+constexpr std::string_view shortNameSigns = "!#$%&'()-@^_`{}~";
+
+bool isShortNameChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 &&
+           (std::isalnum(byte) != 0 || shortNameSigns.find(c) != std::string_view::npos);
+}
+
+char upperChar(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+struct NameParts {
+    std::string_view base;
+    std::string_view extension;
+    bool hasDot = false;
+};
+
+NameParts splitAtLastDot(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return {name, {}, false};
+    }
+    return {name.substr(0, dot), name.substr(dot + 1), true};
+}
+
+// The characters of a long name that can stand in an alias: blanks and dots
+// dropped, other signs and each non-ASCII character (a UTF-8 sequence) as "_".
+std::string aliasCharacters(std::string_view text, std::size_t limit) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (out.size() == limit) {
+            break;
+        }
+        if (c == ' ' || c == '.' || (byte >= 0x80 && byte < 0xC0)) {
+            continue;
+        }
+        out += isShortNameChar(c) ? upperChar(c) : '_';
+    }
+    return out;
+}
+
+struct AliasBasis {
+    std::string stem;
+    std::string extension;
+    bool operator<(const AliasBasis& other) const {
+        return std::tie(stem, extension) < std::tie(other.stem, other.extension);
+    }
+};
+
+AliasBasis aliasBasisOf(std::string_view hostName) {
+    NameParts parts = splitAtLastDot(hostName);
+    if (parts.base.empty()) {
+        parts = {hostName, {}, false};
+    }
+    AliasBasis basis{aliasCharacters(parts.base, baseLength),
+                     aliasCharacters(parts.extension, extensionLength)};
+    if (basis.stem.empty()) {
+        basis.stem = "_";
+    }
+    return basis;
+}
+
+std::string aliasFor(const AliasBasis& basis, int number) {
+    const std::string tail = "~" + std::to_string(number);
+    std::string alias = basis.stem.substr(0, baseLength - tail.size()) + tail;
+    if (!basis.extension.empty()) {
+        alias += "." + basis.extension;
+    }
+    return alias;
+}
+
+// The name's base and extension as eleven characters, blank-padded; in a
+// pattern "*" becomes "?" up to the end of its part.
+std::string fcbForm(std::string_view name, bool isPattern) {
+    NameParts parts = splitAtLastDot(name);
+    if (!parts.hasDot && isPattern && name.find('*') != std::string_view::npos) {
+        parts.extension = "*";
+    }
+    auto fill = [isPattern](std::string_view part, std::size_t length) {
+        std::string out;
+        for (char c : part) {
+            if (out.size() == length) {
+                break;
+            }
+            if (isPattern && c == '*') {
+                out.append(length - out.size(), '?');
+                break;
+            }
+            out += upperChar(c);
+        }
+        out.append(length - out.size(), ' ');
+        return out;
+    };
+    return fill(parts.base, baseLength) + fill(parts.extension, extensionLength);
+}
+
+}  // namespace
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = upperChar(c);
+    }
+    return out;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperChar(a[i]) != upperChar(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isValidShortName(std::string_view name) {
+    const NameParts parts = splitAtLastDot(name);
+    if (parts.base.empty() || parts.base.size() > baseLength ||
+        parts.extension.size() > extensionLength || (parts.hasDot && parts.extension.empty())) {
+        return false;
+    }
+    for (char c : parts.base) {
+        if (!isShortNameChar(c)) {
+            return false;
+        }
+    }
+    for (char c : parts.extension) {
+        if (!isShortNameChar(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> shortNamesOf(const std::vector<std::string>& sortedHostNames) {
+    std::vector<std::string> names(sortedHostNames.size());
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
+        if (isValidShortName(sortedHostNames[i])) {
+            std::string name = upperAscii(sortedHostNames[i]);
+            if (taken.insert(name).second) {
+                names[i] = std::move(name);
+            }
+        }
+    }
+    std::map<AliasBasis, int> lastNumber;
+    for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
+        if (!names[i].empty()) {
+            continue;
+        }
+        const AliasBasis basis = aliasBasisOf(sortedHostNames[i]);
+        int& number = lastNumber[basis];
+        std::string alias;
+        do {
+            alias = aliasFor(basis, ++number);
+        } while (taken.count(alias) != 0);
+        taken.insert(alias);
+        names[i] = std::move(alias);
+    }
+    return names;
+}
+
+bool matchesPattern(std::string_view pattern, std::string_view shortName) {
+    const std::string wanted = fcbForm(pattern, true);
+    const std::string name = fcbForm(shortName, false);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] != '?' && wanted[i] != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool matchesEveryName(std::string_view pattern) {
+    return fcbForm(pattern, true).find_first_not_of('?') == std::string::npos;
+}
+
+}  // namespace kernel

@@ -1,0 +1,56 @@
+// One saver per user and display: a lock file in the C: drive's folder.
+#include "platform/kernel/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <set>
+
+#include "platform/kernel/drive_map.h"
+
+namespace kernel {
+
+namespace {
+
+// Displays this process holds the lock of; the descriptors stay open until
+// the process ends, which releases the locks.
+std::set<std::string> heldDisplays;
+
+// ":0" and "wayland-0" give ".saver-_0.lock" and ".saver-wayland-0.lock";
+// the dot keeps the file out of listings.
+std::string lockFileName(const std::string& displayName) {
+    std::string name = ".saver-";
+    for (char c : displayName.empty() ? std::string("default") : displayName) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.';
+        name += plain ? c : '_';
+    }
+    return name + ".lock";
+}
+
+}  // namespace
+
+bool acquireSaverLock(const std::string& displayName) {
+    if (heldDisplays.count(displayName) != 0) {
+        return true;
+    }
+    const Drive* c = findDrive(driveC);
+    if (c == nullptr) {
+        return true;
+    }
+    const auto path = c->host / lockFileName(displayName);
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return true;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        ::close(descriptor);
+        return !heldElsewhere;
+    }
+    heldDisplays.insert(displayName);
+    return true;
+}
+
+}  // namespace kernel

@@ -1,0 +1,14 @@
+#include "platform/kernel/kernel_state.h"
+
+#include "platform/kernel/module_resets.h"
+
+namespace kernel {
+
+void reset() {
+    closeAllFiles();
+    resetMemory();
+    resetDrives();
+    resetErrorMode();
+}
+
+}  // namespace kernel

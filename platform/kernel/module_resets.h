@@ -1,0 +1,11 @@
+// Each kernel module's part of kernel::reset().
+#pragma once
+
+namespace kernel {
+
+void resetDrives();
+void closeAllFiles();
+void resetMemory();
+void resetErrorMode();
+
+}  // namespace kernel

@@ -1,0 +1,210 @@
+#include "platform/kernel/profile_text.h"
+
+#include "platform/kernel/kernel.h"
+
+namespace kernel {
+
+namespace {
+
+constexpr const char* blanks = " \t";
+
+struct ParsedLine {
+    enum class Kind { Other, Section, Key } kind = Kind::Other;
+    std::string name;  // section or key name, trimmed
+    std::string value;
+};
+
+ParsedLine parseLine(const std::string& line) {
+    const std::string trimmed = trimBlanks(line);
+    if (!trimmed.empty() && trimmed[0] == '[') {
+        const std::size_t close = trimmed.find(']');
+        return {ParsedLine::Kind::Section,
+                trimBlanks(
+                    trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)),
+                {}};
+    }
+    const std::size_t equals = trimmed.find('=');
+    if (trimmed.empty() || trimmed[0] == ';' || equals == std::string::npos) {
+        return {};
+    }
+    return {ParsedLine::Kind::Key, trimBlanks(trimmed.substr(0, equals)),
+            trimBlanks(trimmed.substr(equals + 1))};
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return lstrcmpi(a.c_str(), b.c_str()) == 0;
+}
+
+// Calls visit(lineIndex, parsed) for each key line of the sections named
+// section, in file order; visit returns false to stop.
+template <class Visit>
+void forEachKeyLine(const ProfileText& text, const std::string& section, Visit visit) {
+    bool inSection = false;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const ParsedLine parsed = parseLine(text.lines[i]);
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            inSection = sameName(parsed.name, section);
+        } else if (inSection && parsed.kind == ParsedLine::Kind::Key && !visit(i, parsed)) {
+            return;
+        }
+    }
+}
+
+bool isContent(const std::string& line) {
+    const std::string trimmed = trimBlanks(line);
+    return !trimmed.empty() && trimmed[0] != ';';
+}
+
+struct SectionSpan {
+    std::size_t header;
+    std::size_t lastContent;  // the header, or its last line that is neither blank nor comment
+};
+
+std::vector<SectionSpan> sectionSpans(const ProfileText& text, const std::string& section) {
+    std::vector<SectionSpan> spans;
+    bool inSection = false;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const ParsedLine parsed = parseLine(text.lines[i]);
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            inSection = sameName(parsed.name, section);
+            if (inSection) {
+                spans.push_back({i, i});
+            }
+        } else if (inSection && isContent(text.lines[i])) {
+            spans.back().lastContent = i;
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+std::string trimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+ProfileText parseProfile(const std::string& bytes) {
+    ProfileText text;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            if (text.lines.empty()) {
+                text.lineEnd = "\r\n";
+            }
+        }
+        text.lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return text;
+}
+
+std::string formatProfile(const ProfileText& text) {
+    std::string bytes;
+    for (const std::string& line : text.lines) {
+        bytes += line;
+        bytes += text.lineEnd;
+    }
+    return bytes;
+}
+
+std::optional<std::string> findValue(const ProfileText& text, const std::string& section,
+                                     const std::string& key) {
+    std::optional<std::string> found;
+    forEachKeyLine(text, section, [&](std::size_t, const ParsedLine& parsed) {
+        if (sameName(parsed.name, key)) {
+            found = parsed.value;
+        }
+        return !found;
+    });
+    return found;
+}
+
+std::vector<std::string> sectionNames(const ProfileText& text) {
+    std::vector<std::string> names;
+    for (const std::string& line : text.lines) {
+        const ParsedLine parsed = parseLine(line);
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            names.push_back(parsed.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> keyNames(const ProfileText& text, const std::string& section) {
+    std::vector<std::string> names;
+    forEachKeyLine(text, section, [&](std::size_t, const ParsedLine& parsed) {
+        names.push_back(parsed.name);
+        return true;
+    });
+    return names;
+}
+
+bool setValue(ProfileText& text, const std::string& section, const std::string& key,
+              const std::string& value) {
+    std::optional<std::size_t> keyLine;
+    std::string currentValue;
+    forEachKeyLine(text, section, [&](std::size_t i, const ParsedLine& parsed) {
+        if (sameName(parsed.name, key)) {
+            keyLine = i;
+            currentValue = parsed.value;
+        }
+        return !keyLine;
+    });
+    if (keyLine) {
+        if (currentValue == trimBlanks(value)) {
+            return false;
+        }
+        text.lines[*keyLine] = parseLine(text.lines[*keyLine]).name + "=" + value;
+        return true;
+    }
+    const std::vector<SectionSpan> spans = sectionSpans(text, section);
+    if (!spans.empty()) {
+        text.lines.insert(
+            text.lines.begin() + static_cast<std::ptrdiff_t>(spans.front().lastContent + 1),
+            key + "=" + value);
+        return true;
+    }
+    if (!text.lines.empty() && !trimBlanks(text.lines.back()).empty()) {
+        text.lines.emplace_back();
+    }
+    text.lines.push_back("[" + section + "]");
+    text.lines.push_back(key + "=" + value);
+    return true;
+}
+
+bool deleteKey(ProfileText& text, const std::string& section, const std::string& key) {
+    std::vector<std::size_t> doomed;
+    forEachKeyLine(text, section, [&](std::size_t i, const ParsedLine& parsed) {
+        if (sameName(parsed.name, key)) {
+            doomed.push_back(i);
+        }
+        return true;
+    });
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+    return !doomed.empty();
+}
+
+// Comments and blank lines after a section's last key stay: they usually
+// introduce what follows.
+bool deleteSection(ProfileText& text, const std::string& section) {
+    const std::vector<SectionSpan> spans = sectionSpans(text, section);
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(it->header),
+                         text.lines.begin() + static_cast<std::ptrdiff_t>(it->lastContent + 1));
+    }
+    return !spans.empty();
+}
+
+}  // namespace kernel

@@ -1,0 +1,36 @@
+// The text of a profile file as lines, and the edits the profile calls make:
+// everything else in the file (comments, blank lines, other sections, the
+// order) stays as it was.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+struct ProfileText {
+    std::vector<std::string> lines;  // without line ends
+    std::string lineEnd = "\n";      // "\r\n" when the file had it
+};
+
+ProfileText parseProfile(const std::string& bytes);
+std::string formatProfile(const ProfileText& text);
+
+// Sections and keys match without regard to case; the first of several keys
+// of one name wins, in whichever section of that name it stands. Values come
+// trimmed of surrounding blanks.
+std::optional<std::string> findValue(const ProfileText& text, const std::string& section,
+                                     const std::string& key);
+std::vector<std::string> sectionNames(const ProfileText& text);
+std::vector<std::string> keyNames(const ProfileText& text, const std::string& section);
+
+// Each returns whether the text changed.
+bool setValue(ProfileText& text, const std::string& section, const std::string& key,
+              const std::string& value);
+bool deleteKey(ProfileText& text, const std::string& section, const std::string& key);
+bool deleteSection(ProfileText& text, const std::string& section);
+
+std::string trimBlanks(const std::string& text);
+
+}  // namespace kernel

@@ -1,0 +1,105 @@
+// Tasks: the error mode, WinExec of the program's own file, module lookups.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/module_resets.h"
+#include "platform/kernel/relaunch.h"
+
+extern char** environ;
+
+namespace kernel {
+
+namespace {
+
+constexpr const char* ownProgram = "C:\\WINDOWS\\vantelle.scr";
+constexpr const char* ownExecutable = "/proc/self/exe";
+constexpr UINT execStarted = 33;
+constexpr UINT execFileNotFound = 2;
+
+UINT errorMode = 0;
+std::vector<std::string> relaunchOptions;
+
+std::vector<std::string> splitOnBlanks(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) {
+                words.push_back(std::move(word));
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// Relaunched runs that have ended are collected here, so none lingers.
+void collectEndedRuns() {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+}  // namespace
+
+void setRelaunchOptions(std::vector<std::string> hostOptions) {
+    relaunchOptions = std::move(hostOptions);
+}
+
+std::optional<std::vector<std::string>> relaunchArguments(LPCSTR commandLine) {
+    if (commandLine == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<std::string> words = splitOnBlanks(commandLine);
+    if (words.empty() || lstrcmpi(words[0].c_str(), ownProgram) != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments = relaunchOptions;
+    // "--" ends the host options, so no word of the command line can pass
+    // for one.
+    arguments.emplace_back("--");
+    arguments.insert(arguments.end(), words.begin() + 1, words.end());
+    return arguments;
+}
+
+void resetErrorMode() {
+    errorMode = 0;
+}
+
+}  // namespace kernel
+
+UINT SetErrorMode(UINT mode) {
+    const UINT previous = kernel::errorMode;
+    kernel::errorMode = mode;
+    return previous;
+}
+
+UINT WinExec(LPCSTR commandLine, UINT) {
+    const auto arguments = kernel::relaunchArguments(commandLine);
+    if (!arguments) {
+        return kernel::execFileNotFound;
+    }
+    kernel::collectEndedRuns();
+    std::vector<char*> argv;
+    std::string programName = "vantelle";
+    argv.push_back(programName.data());
+    std::vector<std::string> words = *arguments;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, kernel::ownExecutable, nullptr, nullptr, argv.data(), environ) != 0) {
+        return kernel::execFileNotFound;
+    }
+    return kernel::execStarted;
+}
+
+FARPROC GetProcAddress(HINSTANCE, LPCSTR) {
+    return nullptr;
+}

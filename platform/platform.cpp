@@ -1,0 +1,24 @@
+#include "platform/platform.h"
+
+#include "platform/faults.h"
+#include "platform/gdi/gdi_state.h"
+#include "platform/kernel/kernel_state.h"
+#include "platform/sound/sound_state.h"
+#include "platform/user/user_state.h"
+
+namespace platform {
+
+void reset() {
+    sound::reset();
+    user::reset();
+    gdi::reset();
+    kernel::reset();
+    clearFaults();
+}
+
+void start(Backend& backend) {
+    setBackend(&backend);
+    reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The platform layer as a whole: starting a run on a backend, and a fresh
+// start of every module for tests.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Every module as at the start of a run: no windows, files, blocks, drawing
+// objects, timers or sound, the default drives, and no injected faults.
+void reset();
+
+// Makes backend the layer's backend, then resets every module, so those that
+// read the screen's size read this backend's.
+void start(Backend& backend);
+
+}  // namespace platform

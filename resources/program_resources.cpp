@@ -1,0 +1,37 @@
+#include "resources/program_resources.h"
+
+#include <iterator>
+#include <vector>
+
+#include "platform/kernel/resources.h"
+#include "resources/string_ids.h"
+
+namespace {
+
+const kernel::StringEntry stringTable[] = {
+    {stringPwProtectedKey, "PWProtected"},
+    {stringProfileFileName, "vantelle.ini"},
+    {stringPasswordSection, "ScreenSaver"},
+    {stringPasswordKey, "Password"},
+    {stringPasswordsDiffer,
+     "The values for New Password and Retype New Password do not match.\n\nTry again."},
+    {stringChangePasswordCaption, "Change Password"},
+    {stringOldPasswordWrong,
+     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then "
+     "try again."},
+    {stringAppSectionName, "ScreenSaver.Vantelle"},
+    {stringHelpFailed,
+     "Not enough memory to start Help.\n\nQuit one or more applications to increase available "
+     "memory, and then try again."},
+    {stringHelpFileName, "vantelle.hlp"},
+};
+
+// One row per icon, bitmap, sound and dialog template.
+const std::vector<kernel::ResourceEntry> resourceTable = {};
+
+}  // namespace
+
+void installProgramResources() {
+    kernel::installResources(resourceTable.data(), resourceTable.size(), stringTable,
+                             std::size(stringTable));
+}

@@ -1,0 +1,80 @@
+// A fresh drawing layer per test, and small bitmaps shown as text so that a
+// pixel mismatch prints the actual and the expected picture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/faults.h"
+#include "platform/gdi/gdi_state.h"
+#include "platform/gdi/objects.h"
+#include "platform/win.h"
+
+class GdiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gdi::reset();
+        platform::clearFaults();
+    }
+    void TearDown() override { platform::clearFaults(); }
+};
+
+// A memory context with its own bitmap selected, released at the end.
+struct MemoryBitmap {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ initial;
+
+    MemoryBitmap(int width, int height)
+        : dc(CreateCompatibleDC(HDC())),
+          bitmap(CreateCompatibleBitmap(dc, width, height)),
+          initial(SelectObject(dc, bitmap)) {}
+    ~MemoryBitmap() {
+        SelectObject(dc, initial);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    MemoryBitmap(const MemoryBitmap&) = delete;
+    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+};
+
+inline std::vector<std::uint32_t>& pixelsOf(HBITMAP bitmap) {
+    return gdi::find<gdi::BitmapObject>(bitmap.value())->pixels;
+}
+
+inline int widthOf(HBITMAP bitmap) {
+    return gdi::find<gdi::BitmapObject>(bitmap.value())->width;
+}
+
+// Pixels as rows of characters, one per pixel, through a legend of colours
+// (XRGB); a colour missing from the legend shows as '?'.
+inline std::string art(const std::vector<std::uint32_t>& pixels, int width,
+                       const std::map<std::uint32_t, char>& legend) {
+    std::string text;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        auto found = legend.find(pixels[i]);
+        text += found == legend.end() ? '?' : found->second;
+        if ((i + 1) % width == 0) {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+inline std::string art(HBITMAP bitmap, const std::map<std::uint32_t, char>& legend) {
+    return art(pixelsOf(bitmap), widthOf(bitmap), legend);
+}
+
+// Rows joined with newlines, for expected pictures.
+inline std::string rows(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
