@@ -2,6 +2,20 @@
 
 namespace headless {
 
+namespace {
+
+// A path with a line break in it must not pass for two log lines.
+std::string printable(const std::string& path) {
+    std::string out = path;
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string soundLogLine(std::uint32_t ms, const platform::SoundRequest& request) {
     using Kind = platform::SoundRequest::Kind;
     std::string line = std::to_string(ms) + ' ';
@@ -9,9 +23,9 @@ std::string soundLogLine(std::uint32_t ms, const platform::SoundRequest& request
         case Kind::PlayMemory:
             return line + "play-memory\n";
         case Kind::PlayFile:
-            return line + "play-file " + request.path + '\n';
+            return line + "play-file " + printable(request.path) + '\n';
         case Kind::NoFile:
-            return line + "no-file " + request.path + '\n';
+            return line + "no-file " + printable(request.path) + '\n';
         case Kind::Stop:
             break;
     }

@@ -58,9 +58,15 @@ struct FontFile {
 };
 
 FontFile findFontFile(const std::string& family, bool bold) {
-    if (!FcInit()) {
-        failFonts("fontconfig did not start");
-    }
+    static const bool started = [] {
+        if (!FcInit()) {
+            failFonts("fontconfig did not start");
+        }
+        // Hands fontconfig's caches back at exit, so leak checks stay quiet.
+        std::atexit(FcFini);
+        return true;
+    }();
+    (void)started;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
