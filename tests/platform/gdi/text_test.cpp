@@ -220,6 +220,9 @@ TEST_F(GdiTest, DrawTextMeasuresOneLineOrBrokenLines) {
 
     RECT wide{0, 0, 500, 0};
     EXPECT_EQ(DrawText(dc, "one\r\ntwo\nthree", -1, &wide, DT_CALCRECT), 3 * metrics.tmHeight);
+    RECT empty{0, 0, 500, 0};
+    EXPECT_EQ(DrawText(dc, "", -1, &empty, DT_CALCRECT), metrics.tmHeight);
+    EXPECT_EQ(empty.right, 0);
     RECT longWord{0, 0, 3, 0};
     EXPECT_EQ(DrawText(dc, "three", -1, &longWord, DT_CALCRECT | DT_WORDBREAK), metrics.tmHeight);
     DeleteDC(dc);
