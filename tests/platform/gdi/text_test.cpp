@@ -117,7 +117,7 @@ TEST_F(GdiTest, EachAlignmentPlacesTheTextAgainstTheReferencePoint) {
         ASSERT_TRUE(TextOut(aligned.dc, 60, 5, text, 2));
         int start = halves == 1 ? 60 - width / 2 : 60 - halves * width / 2;
         TextOut(left.dc, start, 5, text, 2);
-        EXPECT_EQ(pixelsOf(aligned.bitmap), pixelsOf(left.bitmap)) << "alignment " << align;
+        expectSamePixels(aligned.bitmap, left.bitmap, "alignment_" + std::to_string(align));
     }
     TextOut(reference.dc, 60, 5, text, 2);
     Ink ink = inkOf(reference.bitmap);
@@ -236,7 +236,7 @@ TEST_F(GdiTest, DrawTextCentresASingleLineInItsRectangle) {
     GetTextMetrics(placed.dc, &metrics);
     TextOut(placed.dc, 10 + (100 - placed.width("Mo")) / 2, 2 + (26 - metrics.tmHeight) / 2, "Mo",
             2);
-    EXPECT_EQ(pixelsOf(drawn.bitmap), pixelsOf(placed.bitmap));
+    expectSamePixels(drawn.bitmap, placed.bitmap, "centred_line");
 }
 
 TEST_F(GdiTest, DrawTextUnderlinesTheLetterAfterAnAmpersand) {
@@ -260,7 +260,7 @@ TEST_F(GdiTest, DrawTextUnderlinesTheLetterAfterAnAmpersand) {
     TextCanvas doubled, single;
     DrawText(doubled.dc, "a&&b", -1, &rect, DT_LEFT);
     DrawText(single.dc, "a&b", -1, &rect, DT_LEFT | DT_NOPREFIX);
-    EXPECT_EQ(pixelsOf(doubled.bitmap), pixelsOf(single.bitmap));
+    expectSamePixels(doubled.bitmap, single.bitmap, "doubled_ampersand");
 }
 
 TEST_F(GdiTest, DrawTextStaysInsideItsRectangle) {
