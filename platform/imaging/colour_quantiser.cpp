@@ -30,7 +30,7 @@ IndexedImage greyRamp(const DecodedImage& image) {
         const auto byte = static_cast<std::uint8_t>(level);
         out.palette[level] = {byte, byte, byte};
     }
-    std::copy(image.samples.begin(), image.samples.end(), out.indices.begin());
+    std::copy(image.samples.get(), image.samples.get() + image.sampleCount(), out.indices.begin());
     return out;
 }
 
@@ -41,7 +41,7 @@ std::optional<IndexedImage> exactColours(const DecodedImage& image) {
     std::vector<std::uint32_t> keys(std::size_t{1} << slotBits, 0);  // colour + 1; 0 is free
     std::vector<std::uint8_t> slotIndex(keys.size(), 0);
     IndexedImage out = blankIndexed(image);
-    const std::uint8_t* pixel = image.samples.data();
+    const std::uint8_t* pixel = image.samples.get();
     for (std::uint8_t& index : out.indices) {
         const std::uint32_t key = (pixel[0] << 16 | pixel[1] << 8 | pixel[2]) + 1;
         std::uint32_t slot = (key * 2654435761u) >> (32 - slotBits);
@@ -102,8 +102,8 @@ Moments histogramOf(const DecodedImage& image) {
     Moments m{std::vector<std::int64_t>(size), std::vector<std::int64_t>(size),
               std::vector<std::int64_t>(size), std::vector<std::int64_t>(size),
               std::vector<double>(size)};
-    const std::uint8_t* pixel = image.samples.data();
-    const std::uint8_t* end = pixel + image.samples.size();
+    const std::uint8_t* pixel = image.samples.get();
+    const std::uint8_t* end = pixel + image.sampleCount();
     for (; pixel != end; pixel += 3) {
         const int r = pixel[0], g = pixel[1], b = pixel[2];
         const int cell = cellOf((r >> 3) + 1, (g >> 3) + 1, (b >> 3) + 1);
@@ -292,7 +292,7 @@ void ditherInto(const DecodedImage& image, const Palette& palette, Nearest& near
         const int start = forward ? 0 : width - 1;
         std::fill(nextRow.begin(), nextRow.end(), 0);
         const std::uint8_t* in =
-            image.samples.data() + (static_cast<std::size_t>(y) * width + start) * 3;
+            image.samples.get() + (static_cast<std::size_t>(y) * width + start) * 3;
         std::uint8_t* index = out.indices.data() + static_cast<std::size_t>(y) * width + start;
         int* here = &thisRow[static_cast<std::size_t>(start + 1) * 3];
         int* below = &nextRow[static_cast<std::size_t>(start + 1) * 3];
