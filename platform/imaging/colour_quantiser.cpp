@@ -136,35 +136,35 @@ T face(const Box& box, int axis, int position, const std::vector<T>& table) {
            at(box.low[a], box.high[b]) + at(box.low[a], box.low[b]);
 }
 
-// Sum over the part of the box from its lower bound up to `position`.
-template <class T>
-T slab(const Box& box, int axis, int position, const std::vector<T>& table) {
-    return face(box, axis, position, table) - face(box, axis, box.low[axis], table);
-}
-
 template <class T>
 T volume(const Box& box, const std::vector<T>& table) {
-    return slab(box, 0, box.high[0], table);
+    return face(box, 0, box.high[0], table) - face(box, 0, box.low[0], table);
 }
 
 struct Sums {
     double weight, red, green, blue;
     double spread() const { return (red * red + green * green + blue * blue) / weight; }
+    Sums operator-(const Sums& other) const {
+        return {weight - other.weight, red - other.red, green - other.green, blue - other.blue};
+    }
 };
 
-Sums sumsOf(const Box& box, int axis, int position, const Moments& m) {
-    return {static_cast<double>(slab(box, axis, position, m.weight)),
-            static_cast<double>(slab(box, axis, position, m.red)),
-            static_cast<double>(slab(box, axis, position, m.green)),
-            static_cast<double>(slab(box, axis, position, m.blue))};
+Sums faceSums(const Box& box, int axis, int position, const Moments& m) {
+    return {static_cast<double>(face(box, axis, position, m.weight)),
+            static_cast<double>(face(box, axis, position, m.red)),
+            static_cast<double>(face(box, axis, position, m.green)),
+            static_cast<double>(face(box, axis, position, m.blue))};
+}
+
+Sums wholeSums(const Box& box, const Moments& m) {
+    return faceSums(box, 0, box.high[0], m) - faceSums(box, 0, box.low[0], m);
 }
 
 double variance(const Box& box, const Moments& m) {
     if (box.cells() <= 1) {
         return 0;
     }
-    const Sums whole = sumsOf(box, 0, box.high[0], m);
-    return volume(box, m.squares) - whole.spread();
+    return volume(box, m.squares) - wholeSums(box, m).spread();
 }
 
 struct CutChoice {
@@ -173,12 +173,12 @@ struct CutChoice {
 };
 
 CutChoice bestCut(const Box& box, int axis, const Moments& m) {
-    const Sums whole = sumsOf(box, 0, box.high[0], m);
+    const Sums whole = wholeSums(box, m);
+    const Sums below = faceSums(box, axis, box.low[axis], m);
     CutChoice best;
     for (int position = box.low[axis] + 1; position < box.high[axis]; ++position) {
-        const Sums half = sumsOf(box, axis, position, m);
-        const Sums rest{whole.weight - half.weight, whole.red - half.red, whole.green - half.green,
-                        whole.blue - half.blue};
+        const Sums half = faceSums(box, axis, position, m) - below;
+        const Sums rest = whole - half;
         if (half.weight == 0 || rest.weight == 0) {
             continue;
         }
@@ -230,7 +230,7 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
         }
     }
     for (int i = 0; i < count; ++i) {
-        const Sums s = sumsOf(boxes[i], 0, boxes[i].high[0], m);
+        const Sums s = wholeSums(boxes[i], m);
         if (s.weight > 0) {
             palette[i] = {clampToByte(static_cast<int>(s.red / s.weight + 0.5)),
                           clampToByte(static_cast<int>(s.green / s.weight + 0.5)),
