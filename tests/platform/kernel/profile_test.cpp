@@ -173,13 +173,17 @@ TEST_F(ProfileTest, SystemProfileIsWinIniOfTheWindowsDirectory) {
     EXPECT_STREQ(directory, "C:\\WINDOWS");
 }
 
-TEST_F(ProfileTest, NullKeyListsTheKeysOfASection) {
-    root.writeFile(iniPath, "[S]\nalpha=1\nbeta=2\n");
+TEST_F(ProfileTest, NullNamesListTheSectionsAndKeys) {
+    root.writeFile(iniPath, "[S]\nalpha=1\nbeta=2\n[T]\n");
     char buffer[16];
-    const int length =
-        GetPrivateProfileString("S", nullptr, "", buffer, sizeof buffer, "vantelle.ini");
-    EXPECT_EQ(std::string(buffer, length), std::string("alpha\0beta\0", 11));
-    EXPECT_EQ(buffer[length], 0);
+    int length = GetPrivateProfileString("s", nullptr, "", buffer, sizeof buffer, "vantelle.ini");
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("alpha\0beta\0\0", 12));
+    length = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "vantelle.ini");
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("S\0T\0\0", 5));
+    // Cut to the buffer, the list still ends with two zeros.
+    length = GetPrivateProfileString("S", nullptr, "", buffer, 9, "vantelle.ini");
+    EXPECT_EQ(length, 7);
+    EXPECT_EQ(std::string(buffer, 9), std::string("alpha\0b\0\0", 9));
 }
 
 }  // namespace
