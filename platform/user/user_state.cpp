@@ -1,7 +1,9 @@
 #include "platform/user/user_state.h"
 
 #include "platform/user/compositor.h"
+#include "platform/user/controls.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/focus.h"
 #include "platform/user/hooks.h"
 #include "platform/user/icons.h"
@@ -33,6 +35,10 @@ int liveHooks() {
 void reset() {
     clearWindows();
     clearListBoxes();
+    clearDialogs();
+    clearStatics();
+    clearButtons();
+    clearEdits();
     clearClasses();
     clearTimers();
     clearMessageQueue();
