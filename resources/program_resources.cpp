@@ -5,6 +5,7 @@
 
 #include "platform/kernel/resources.h"
 #include "resources/artwork.h"
+#include "resources/dialog_templates.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -32,6 +33,17 @@ const std::vector<kernel::ResourceEntry> resourceTable = {
     {RT_ICON, MAKEINTRESOURCE(100), programIconData, programIconSize},
     {RT_BITMAP, MAKEINTRESOURCE(102), logoBitmapData, logoBitmapSize},
     {"WAVE", "Sound", chimeSoundData, chimeSoundSize},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogNewCollection), &newCollectionTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogChangePassword), &changePasswordTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogPasswordPrompt), &passwordPromptTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogInvalidPassword), &invalidPasswordTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogConfiguration), &configurationTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogCredits), &creditsTemplate, sizeof(DialogTemplate)},
 };
 
 }  // namespace
