@@ -205,7 +205,11 @@ void readSettings() {
     s.fullScreen = readInt("Full Screen", 1);
     s.time = readInt("Time", 0);
     s.numberOfCollections = readCount("Number of Collections", maxCollections);
-    s.currentCollection = static_cast<std::int16_t>(readInt("Current Collection", 1) - 1);
+    // Counted from 1 in the file; 0 (none) is kept as -1, a number beyond the
+    // table takes the default.
+    const int current = readInt("Current Collection", 1) - 1;
+    s.currentCollection =
+        static_cast<std::int16_t>(current >= -1 && current < maxCollections ? current : 0);
     readCollections();
     s.numberOfSelections = readCount("Number of Selections", maxSelections);
     readSelections();

@@ -17,7 +17,11 @@ std::vector<FolderEntry> readFolder(const std::filesystem::path& folder) {
             continue;
         }
         std::error_code statusError;
-        const auto status = it->status(statusError);  // follows links
+        // The kind the folder itself records costs no stat; a link is followed.
+        auto status = it->symlink_status(statusError);
+        if (!statusError && std::filesystem::is_symlink(status)) {
+            status = it->status(statusError);
+        }
         const bool isDirectory = std::filesystem::is_directory(status);
         if (statusError || (!isDirectory && !std::filesystem::is_regular_file(status))) {
             continue;

@@ -61,8 +61,9 @@ bool isWritableKey(const std::string& key) {
            !hasLineBreak(key);
 }
 
-// The names of a list, each ended by a zero and the list by a second one,
-// cut to fit; the result counts the bytes before the last zero.
+// The names of a list, each ended by a zero and the list by a second one.
+// A list too long for the buffer is cut and still ends with two zeros; the
+// result then is size - 2, as of old.
 int copyNameList(const std::vector<std::string>& names, LPSTR buffer, int size) {
     if (buffer == nullptr || size <= 0) {
         return 0;
@@ -72,14 +73,20 @@ int copyNameList(const std::vector<std::string>& names, LPSTR buffer, int size) 
         list += name;
         list += '\0';
     }
-    const int room = size - 1;
-    const int length = static_cast<int>(list.size()) < room ? static_cast<int>(list.size()) : room;
-    list.copy(buffer, static_cast<std::size_t>(length));
-    buffer[length] = 0;
-    if (length > 0 && length == room && list[length - 1] != 0) {
-        buffer[length - 1] = 0;
+    const auto room = static_cast<std::size_t>(size);
+    if (list.size() + 1 <= room) {
+        list.copy(buffer, list.size());
+        buffer[list.size()] = 0;
+        return static_cast<int>(list.size());
     }
-    return length;
+    if (room < 2) {
+        buffer[0] = 0;
+        return 0;
+    }
+    list.copy(buffer, room - 2);
+    buffer[room - 2] = 0;
+    buffer[room - 1] = 0;
+    return size - 2;
 }
 
 // Unsigned decimal of the leading digits, kept to 16 bits as the result is.

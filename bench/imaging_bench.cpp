@@ -1,0 +1,188 @@
+// The imaging libraries against libjpeg-turbo and libpng decoding the same
+// files alone, timed in-process: "Libjpeg256" is what `djpeg -colors 256`
+// does (two-pass palette, Floyd-Steinberg), "LibjpegRgb" what plain `djpeg`
+// does, minus writing the output file. The 256-colour runs also report their
+// mean error per channel against the plain decode.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/imaging/jpeg_expander.h"
+#include "platform/imaging/packed_dib.h"
+#include "platform/imaging/png_expander.h"
+#include "tests/platform/imaging/picture_files.h"
+
+namespace {
+
+using Size = std::pair<int, int>;
+
+// The gradient photo with a fine grain, so that it compresses like a photograph.
+picture_files::RgbPixels grainyPhoto(int width, int height) {
+    picture_files::RgbPixels pixels = picture_files::gradientPhoto(width, height);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& sample : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        const int grain = static_cast<int>(seed >> 28) - 8;
+        sample = static_cast<std::uint8_t>(std::clamp(sample + grain, 0, 255));
+    }
+    return pixels;
+}
+
+const std::string& jpegFile(Size size) {
+    static std::map<Size, std::string> files;
+    auto [it, made] = files.try_emplace(size);
+    if (made) {
+        it->second = picture_files::makeJpeg(size.first, size.second,
+                                             grainyPhoto(size.first, size.second), {.quality = 90});
+    }
+    return it->second;
+}
+
+const std::string& pngFile(Size size) {
+    static std::map<Size, std::string> files;
+    auto [it, made] = files.try_emplace(size);
+    if (made) {
+        picture_files::PngPicture picture{size.first, size.second, 2, 8, {}, {}, {}, false};
+        for (std::uint8_t sample : grainyPhoto(size.first, size.second)) {
+            picture.samples.push_back(sample);
+        }
+        it->second = picture_files::makePng(picture);
+    }
+    return it->second;
+}
+
+const std::uint8_t* bytesOf(const std::string& file) {
+    return reinterpret_cast<const std::uint8_t*>(file.data());
+}
+
+Size sizeOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
+// libjpeg alone: red-green-blue samples, or palette colours when quantising.
+std::vector<std::uint8_t> libjpegDecode(const std::string& file, bool quantise) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytesOf(file), file.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    if (quantise) {
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = 256;
+        info.two_pass_quantize = TRUE;
+        info.dither_mode = JDITHER_FS;
+    }
+    jpeg_start_decompress(&info);
+    const std::size_t width = info.output_width;
+    std::vector<std::uint8_t> out(width * info.output_height * 3);
+    std::vector<std::uint8_t> indexRow(width);
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* target = out.data() + info.output_scanline * width * 3;
+        JSAMPROW row[1] = {quantise ? indexRow.data() : target};
+        jpeg_read_scanlines(&info, row, 1);
+        for (std::size_t x = 0; quantise && x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                target[x * 3 + c] = info.colormap[c][indexRow[x]];
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+double meanError(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    double total = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        total += std::abs(a[i] - b[i]);
+    }
+    return total / static_cast<double>(a.size());
+}
+
+std::vector<std::uint8_t> coloursOf(const imaging::IndexedImage& image) {
+    std::vector<std::uint8_t> out;
+    out.reserve(image.indices.size() * 3);
+    for (std::uint8_t index : image.indices) {
+        const imaging::Rgb c = image.palette[index];
+        out.insert(out.end(), {c.red, c.green, c.blue});
+    }
+    return out;
+}
+
+// The expansion the libraries do between reading the file and allocating
+// the block: decode, reduce, turn, pack.
+std::vector<std::uint8_t> packed(const imaging::IndexedImage& image) {
+    std::vector<std::uint8_t> dib(imaging::packedDibSize(image.width, image.height));
+    imaging::writePackedDib(image, dib.data());
+    return dib;
+}
+
+}  // namespace
+
+static void BM_ExpandJpeg(benchmark::State& state) {
+    const std::string& file = jpegFile(sizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(packed(*imaging::expandJpeg(bytesOf(file), file.size(), false)));
+    }
+    state.counters["mean_error"] =
+        meanError(libjpegDecode(file, false),
+                  coloursOf(*imaging::expandJpeg(bytesOf(file), file.size(), false)));
+}
+BENCHMARK(BM_ExpandJpeg)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
+
+static void BM_ExpandJpegPreview(benchmark::State& state) {
+    const std::string& file = jpegFile(sizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(packed(*imaging::expandJpeg(bytesOf(file), file.size(), true)));
+    }
+}
+BENCHMARK(BM_ExpandJpegPreview)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+
+static void BM_Libjpeg256(benchmark::State& state) {
+    const std::string& file = jpegFile(sizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(libjpegDecode(file, true));
+    }
+    state.counters["mean_error"] = meanError(libjpegDecode(file, false), libjpegDecode(file, true));
+}
+BENCHMARK(BM_Libjpeg256)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
+
+static void BM_LibjpegRgb(benchmark::State& state) {
+    const std::string& file = jpegFile(sizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(libjpegDecode(file, false));
+    }
+}
+BENCHMARK(BM_LibjpegRgb)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
+
+static void BM_ExpandPng(benchmark::State& state) {
+    const std::string& file = pngFile(sizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(packed(*imaging::expandPng(bytesOf(file), file.size())));
+    }
+}
+BENCHMARK(BM_ExpandPng)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+
+static void BM_LibpngRgb(benchmark::State& state) {
+    const std::string& file = pngFile(sizeOf(state));
+    for (auto _ : state) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        png_image_begin_read_from_memory(&image, file.data(), file.size());
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> samples(PNG_IMAGE_SIZE(image));
+        png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr);
+        benchmark::DoNotOptimize(samples);
+    }
+}
+BENCHMARK(BM_LibpngRgb)->Args({4000, 3000})->Unit(benchmark::kMillisecond);

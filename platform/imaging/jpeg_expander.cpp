@@ -1,0 +1,183 @@
+#include "platform/imaging/jpeg_expander.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/imaging/colour_quantiser.h"
+#include "platform/imaging/exif_orientation.h"
+#include "platform/imaging/picture_limits.h"
+
+namespace imaging {
+namespace {
+
+constexpr int previewMinimumSide = 256;
+// A real progressive file has about ten scans; thousands only burn time.
+constexpr int maxScans = 500;
+
+struct DecoderTraps {
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
+    std::jmp_buf escape;
+};
+
+DecoderTraps& trapsOf(j_common_ptr info) {
+    return *reinterpret_cast<DecoderTraps*>(info->err);
+}
+
+[[noreturn]] void abandonDecode(j_common_ptr info) {
+    std::longjmp(trapsOf(info).escape, 1);
+}
+
+// A warning means the data are damaged: the picture is refused, not shown
+// half grey.
+void onMessage(j_common_ptr info, int level) {
+    if (level < 0) {
+        abandonDecode(info);
+    }
+}
+
+void onProgress(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > maxScans) {
+        abandonDecode(info);
+    }
+}
+
+void convertCmykRow(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const int ink = inverted ? cmyk[c] : 255 - cmyk[c];
+            rgb[c] = static_cast<std::uint8_t>((ink * k + 127) / 255);
+        }
+    }
+}
+
+int orientationFromMarkers(j_decompress_ptr info) {
+    for (jpeg_saved_marker_ptr marker = info->marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) {
+            const int orientation = exifOrientation(marker->data, marker->data_length);
+            if (orientation != 1) {
+                return orientation;
+            }
+        }
+    }
+    return 1;
+}
+
+// A progressive file is held whole as coefficients before its first row
+// comes out.
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& info) {
+    std::uint64_t total = 0;
+    for (int c = 0; info.progressive_mode && c < info.num_components; ++c) {
+        total += std::uint64_t{info.comp_info[c].width_in_blocks} *
+                 info.comp_info[c].height_in_blocks * sizeof(JBLOCK);
+    }
+    return total;
+}
+
+struct DecodeResult {
+    DecodedImage image;
+    int orientation = 1;
+};
+
+void readRows(j_decompress_ptr info, DecodedImage& out) {
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * (out.grey ? 1 : 3);
+    if (info->out_color_space == JCS_CMYK) {
+        // From libjpeg's own pool, so that a longjmp out of the decode frees it.
+        JSAMPARRAY cmykRow = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info),
+                                                        JPOOL_IMAGE, info->output_width * 4, 1);
+        while (info->output_scanline < info->output_height) {
+            std::uint8_t* target = out.samples.data() + info->output_scanline * rowBytes;
+            jpeg_read_scanlines(info, cmykRow, 1);
+            convertCmykRow(cmykRow[0], target, info->output_width, info->saw_Adobe_marker);
+        }
+        return;
+    }
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW rows[16];
+        const JDIMENSION count =
+            std::min<JDIMENSION>(16, info->output_height - info->output_scanline);
+        for (JDIMENSION i = 0; i < count; ++i) {
+            rows[i] = out.samples.data() + (info->output_scanline + i) * rowBytes;
+        }
+        jpeg_read_scanlines(info, rows, count);
+    }
+}
+
+// Runs libjpeg between one setjmp and its longjmps; `result` lives in the
+// caller, so nothing with a destructor is skipped when libjpeg gives up.
+bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeResult& result) {
+    jpeg_decompress_struct info;
+    DecoderTraps traps;
+    info.err = jpeg_std_error(&traps.errors);
+    traps.errors.error_exit = abandonDecode;
+    traps.errors.emit_message = onMessage;
+    if (setjmp(traps.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    traps.progress.progress_monitor = onProgress;
+    info.progress = &traps.progress;
+    info.mem->max_memory_to_use = static_cast<long>(maxWorkingBytes);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (!pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3,
+                        size + coefficientBytes(info))) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    if (forPreview) {
+        info.scale_num =
+            static_cast<unsigned>(previewScaleEighths(info.image_width, info.image_height));
+        info.scale_denom = 8;
+    }
+    result.orientation = orientationFromMarkers(&info);
+    jpeg_start_decompress(&info);
+    result.image.width = static_cast<int>(info.output_width);
+    result.image.height = static_cast<int>(info.output_height);
+    result.image.grey = grey;
+    result.image.samples.resize(static_cast<std::size_t>(info.output_width) * info.output_height *
+                                (grey ? 1 : 3));
+    readRows(&info, result.image);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+int previewScaleEighths(int width, int height) {
+    const long longer = std::max(width, height);
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        if ((longer * eighths + 7) / 8 >= previewMinimumSide) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t size,
+                                       bool forPreview) {
+    DecodeResult decoded;
+    if (!decode(data, size, forPreview, decoded)) {
+        return std::nullopt;
+    }
+    IndexedImage picture =
+        forPreview ? reduceColoursFast(decoded.image) : reduceColours(decoded.image);
+    decoded.image = DecodedImage();
+    applyOrientation(picture, decoded.orientation);
+    return picture;
+}
+
+}  // namespace imaging

@@ -1,0 +1,46 @@
+#include <optional>
+#include <vector>
+
+#include "platform/imaging/imaging.h"
+#include "platform/imaging/jpeg_expander.h"
+#include "platform/imaging/kernel_io.h"
+
+namespace {
+
+constexpr WORD statusDone = 0;
+constexpr WORD statusBadParameters = 1;
+constexpr WORD statusUnreadableFile = 2;
+constexpr WORD statusBadPicture = 3;
+constexpr WORD statusNoMemory = 4;
+
+bool asksForWhatWeMake(const WORD* parameterBlock) {
+    return parameterBlock != nullptr && parameterBlock[0] == 8 && parameterBlock[1] == 256;
+}
+
+}  // namespace
+
+HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status) {
+    WORD ignored = 0;
+    WORD& outcome = status != nullptr ? *status : ignored;
+    if (!asksForWhatWeMake(parameterBlock)) {
+        outcome = statusBadParameters;
+        return HGLOBAL();
+    }
+    const bool forPreview = (parameterBlock[2] & JPEG_OPTION_PREVIEW) != 0;
+    std::optional<imaging::IndexedImage> picture;
+    {
+        std::vector<std::uint8_t> bytes;
+        if (!imaging::readDriveFile(path, bytes)) {
+            outcome = statusUnreadableFile;
+            return HGLOBAL();
+        }
+        picture = imaging::expandJpeg(bytes.data(), bytes.size(), forPreview);
+    }
+    if (!picture) {
+        outcome = statusBadPicture;
+        return HGLOBAL();
+    }
+    const HGLOBAL block = imaging::packedDibBlock(*picture);
+    outcome = block ? statusDone : statusNoMemory;
+    return block;
+}

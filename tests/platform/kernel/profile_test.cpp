@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/kernel/kernel.h"
+#include "tests/platform/kernel/kernel_fixture.h"
+
+namespace {
+
+using ProfileTest = KernelTest;
+
+constexpr const char* iniPath = "c/windows/vantelle.ini";
+
+struct ReadCase {
+    const char* name;
+    const char* file;  // nullptr: no file
+    const char* section;
+    const char* key;
+    int size;
+    const char* expected;
+};
+
+TEST_F(ProfileTest, ReadsStringsAsOfOld) {
+    const ReadCase cases[] = {
+        {"missing file gives the default", nullptr, "S", "k", 32, "dflt"},
+        {"missing section gives the default", "[Other]\nk=v\n", "S", "k", 32, "dflt"},
+        {"missing key gives the default", "[S]\nj=v\n", "S", "k", 32, "dflt"},
+        {"section and key in any case", "[ScreenSaver.Vantelle]\nImage Directory=c:\\pics\n",
+         "screensaver.VANTELLE", "IMAGE directory", 32, "c:\\pics"},
+        {"value trimmed of blanks", "[S]\n  k \t=  two words \t\n", "S", "k", 32, "two words"},
+        {"blanks around the section name", "[ S ]\nk=v\n", "S", "k", 32, "v"},
+        {"cut at the buffer size less one", "[S]\nk=abcdefgh\n", "S", "k", 4, "abc"},
+        {"first of duplicate keys wins", "[S]\nk=first\nk=second\n", "S", "k", 32, "first"},
+        {"duplicate section still searched", "[S]\na=1\n[T]\nk=t\n[S]\nk=second\n", "S", "k", 32,
+         "second"},
+        {"key of another section not taken", "[T]\nk=t\n[S]\nj=1\n", "S", "k", 32, "dflt"},
+        {"comment is no key", "[S]\n;k=hidden\n", "S", "k", 32, "dflt"},
+        {"empty value is found", "[S]\nk=\n", "S", "k", 32, ""},
+        {"CRLF line ends", "[S]\r\nk=v\r\n", "S", "k", 32, "v"},
+        {"last line without line end", "[S]\nk=v", "S", "k", 32, "v"},
+        {"equals sign inside the value", "[S]\nk=a=b\n", "S", "k", 32, "a=b"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root.path() / iniPath);
+        if (c.file != nullptr) {
+            root.writeFile(iniPath, c.file);
+        }
+        char buffer[32] = "untouched";
+        const int length =
+            GetPrivateProfileString(c.section, c.key, "dflt", buffer, c.size, "vantelle.ini");
+        EXPECT_STREQ(buffer, c.expected);
+        EXPECT_EQ(length, static_cast<int>(std::string(c.expected).size()));
+    }
+}
+
+TEST_F(ProfileTest, ReadsUnsignedLeadingDigits) {
+    root.writeFile(iniPath, "[S]\nmax=65535\nmixed=12abc\nword=abc\nspaced= 7 \nbig=65536\n");
+    struct {
+        const char* key;
+        UINT expected;
+    } cases[] = {{"max", 65535}, {"mixed", 12}, {"word", 0},
+                 {"spaced", 7},  {"big", 0},    {"none", 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(GetPrivateProfileInt("S", c.key, 42, "vantelle.ini"), c.expected);
+    }
+    const auto field =
+        static_cast<std::int16_t>(GetPrivateProfileInt("S", "max", 0, "vantelle.ini"));
+    EXPECT_EQ(field, -1);
+}
+
+struct WriteCase {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;  // nullptr: still no file
+};
+
+TEST_F(ProfileTest, WritesKeepEverythingElse) {
+    const WriteCase cases[] = {
+        {"creates the file", nullptr, "S", "k", "v", "[S]\nk=v\n"},
+        {"adds a section after a blank line", "[A]\na=1\n", "S", "k", "v",
+         "[A]\na=1\n\n[S]\nk=v\n"},
+        {"adds a key after the section's last one", "[S]\na=1\n\n[T]\nb=2\n", "S", "k", "v",
+         "[S]\na=1\nk=v\n\n[T]\nb=2\n"},
+        {"replaces a value, keeping the key's spelling", "; top\n[s]\nKey = old\n", "S", "key",
+         "new", "; top\n[s]\nKey=new\n"},
+        {"replaces only the first duplicate", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\nk=2\n"},
+        {"null value deletes the key and its duplicates", "[S]\na=1\nk=2\n;c\nK=3\n", "S", "k",
+         nullptr, "[S]\na=1\n;c\n"},
+        {"null key deletes the section", "[A]\na=1\n[S]\nk=1\nj=2\n\n; about B\n[B]\nb=1\n", "S",
+         nullptr, nullptr, "[A]\na=1\n\n; about B\n[B]\nb=1\n"},
+        {"deleting from a missing file makes none", nullptr, "S", "k", nullptr, nullptr},
+        {"CRLF file stays CRLF", "[S]\r\nk=1\r\n", "S", "j", "2", "[S]\r\nk=1\r\nj=2\r\n"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root.path() / iniPath);
+        if (c.before != nullptr) {
+            root.writeFile(iniPath, c.before);
+        }
+        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, "vantelle.ini"));
+        if (c.after == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(root.path() / iniPath));
+        } else {
+            EXPECT_EQ(root.readFile(iniPath), c.after);
+        }
+    }
+}
+
+TEST_F(ProfileTest, WrittenValuesReadBack) {
+    ASSERT_TRUE(
+        WritePrivateProfileString("ScreenSaver.Vantelle", "Image Pauses", "65535", "vantelle.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "AB!", "vantelle.ini"));
+    char buffer[16];
+    GetPrivateProfileString("screensaver", "password", "", buffer, sizeof buffer, "VANTELLE.INI");
+    EXPECT_STREQ(buffer, "AB!");
+    EXPECT_EQ(static_cast<std::int16_t>(
+                  GetPrivateProfileInt("ScreenSaver.Vantelle", "Image Pauses", 2, "vantelle.ini")),
+              -1);
+}
+
+TEST_F(ProfileTest, RefusesTextThatWouldSplitOrRenameLines) {
+    root.writeFile(iniPath, "[S]\nk=v\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "a\n[Evil]\nx=1", "vantelle.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "a=b", "v", "vantelle.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("S]x", "k", "v", "vantelle.ini"));
+    EXPECT_FALSE(WritePrivateProfileString(nullptr, "k", "v", "vantelle.ini"));
+    EXPECT_EQ(root.readFile(iniPath), "[S]\nk=v\n");
+}
+
+TEST_F(ProfileTest, WriteFailingPartWayLeavesThePreviousFileWhole) {
+    const std::string previous = "; settings\n[S]\nk=old\nother=kept\n";
+    root.writeFile(iniPath, previous);
+    platform::failAfter(platform::Fault::ProfileWrite, 0);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "new", "vantelle.ini"));
+    EXPECT_EQ(root.readFile(iniPath), previous);
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path() / "c" / "windows")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    platform::clearFaults();
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "new", "vantelle.ini"));
+    EXPECT_EQ(root.readFile(iniPath), "; settings\n[S]\nk=new\nother=kept\n");
+}
+
+TEST_F(ProfileTest, PathsGoThroughTheDriveView) {
+    root.writeFile("c/Data/My.INI", "[S]\nk=v\n");
+    char buffer[8];
+    GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "c:\\data\\my.ini");
+    EXPECT_STREQ(buffer, "v");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", "C:\\DATA\\MY.INI"));
+    EXPECT_EQ(root.readFile("c/Data/My.INI"), "[S]\nk=w\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "c:\\missing\\my.ini"));
+}
+
+TEST_F(ProfileTest, SystemProfileIsWinIniOfTheWindowsDirectory) {
+    EXPECT_TRUE(WriteProfileString("Desktop", "Wallpaper", "c:\\windows\\vantelle.bmp"));
+    EXPECT_EQ(root.readFile("c/windows/win.ini"),
+              "[Desktop]\nWallpaper=c:\\windows\\vantelle.bmp\n");
+    EXPECT_TRUE(WriteProfileString("Windows", "ScreenSaveTimeOut", "120"));
+    EXPECT_EQ(GetProfileInt("windows", "screensavetimeout", 0), 120);
+    char buffer[40];
+    EXPECT_EQ(GetProfileString("desktop", "wallpaper", "", buffer, sizeof buffer), 23);
+    char directory[144];
+    EXPECT_EQ(GetWindowsDirectory(directory, sizeof directory), 10);
+    EXPECT_STREQ(directory, "C:\\WINDOWS");
+}
+
+TEST_F(ProfileTest, NullNamesListTheSectionsAndKeys) {
+    root.writeFile(iniPath, "[S]\nalpha=1\nbeta=2\n[T]\n");
+    char buffer[16];
+    int length = GetPrivateProfileString("s", nullptr, "", buffer, sizeof buffer, "vantelle.ini");
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("alpha\0beta\0\0", 12));
+    length = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "vantelle.ini");
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("S\0T\0\0", 5));
+    // Cut to the buffer, the list still ends with two zeros.
+    length = GetPrivateProfileString("S", nullptr, "", buffer, 9, "vantelle.ini");
+    EXPECT_EQ(length, 7);
+    EXPECT_EQ(std::string(buffer, 9), std::string("alpha\0b\0\0", 9));
+}
+
+}  // namespace

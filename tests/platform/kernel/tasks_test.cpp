@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/kernel/instance_lock.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/relaunch.h"
+#include "tests/platform/kernel/kernel_fixture.h"
+
+namespace {
+
+using TasksTest = KernelTest;
+
+TEST_F(TasksTest, WinExecStartsOnlyTheProgramsOwnFile) {
+    kernel::setRelaunchOptions({"--headless", "--root=/tmp/r"});
+    const auto arguments = kernel::relaunchArguments("c:\\windows\\VANTELLE.SCR  /s");
+    ASSERT_TRUE(arguments);
+    EXPECT_EQ(*arguments, (std::vector<std::string>{"--headless", "--root=/tmp/r", "--", "/s"}));
+    // A word of the command line can never pass for a host option.
+    EXPECT_EQ(kernel::relaunchArguments("C:\\WINDOWS\\vantelle.scr --root=/")->at(2), "--");
+    for (LPCSTR refused :
+         {"notepad.exe", "c:\\vantelle.scr /s", "C:\\WINDOWS\\vantelle.exe /s", "", "sh -c true"}) {
+        EXPECT_FALSE(kernel::relaunchArguments(refused)) << refused;
+        EXPECT_EQ(WinExec(refused, 5), 2u) << refused;
+    }
+    EXPECT_EQ(WinExec(nullptr, 5), 2u);
+    EXPECT_EQ(GetProcAddress(HINSTANCE(), "RegisterPenApp"), nullptr);
+    kernel::setRelaunchOptions({});
+}
+
+TEST_F(TasksTest, SetErrorModeReturnsThePreviousMode) {
+    EXPECT_EQ(SetErrorMode(SEM_FAILCRITICALERRORS), 0u);
+    EXPECT_EQ(SetErrorMode(0), SEM_FAILCRITICALERRORS);
+}
+
+// Another saver: a child process that takes the lock and keeps it until told
+// to end.
+class OtherProcess {
+  public:
+    explicit OtherProcess(const std::string& display) {
+        int toChild[2], fromChild[2];
+        EXPECT_EQ(pipe(toChild), 0);
+        EXPECT_EQ(pipe(fromChild), 0);
+        child_ = fork();
+        if (child_ == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            const char answer = kernel::acquireSaverLock(display) ? 'y' : 'n';
+            (void)!write(fromChild[1], &answer, 1);
+            char ignored;
+            (void)!read(toChild[0], &ignored, 1);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        release_ = toChild[1];
+        char answer = 0;
+        EXPECT_EQ(read(fromChild[0], &answer, 1), 1);
+        close(fromChild[0]);
+        gotLock_ = answer == 'y';
+    }
+    ~OtherProcess() {
+        close(release_);
+        waitpid(child_, nullptr, 0);
+    }
+    bool gotLock() const { return gotLock_; }
+
+  private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool gotLock_ = false;
+};
+
+TEST_F(TasksTest, SaverLockIsHeldPerDisplayAgainstOtherProcesses) {
+    {
+        OtherProcess other(":7");
+        ASSERT_TRUE(other.gotLock());
+        EXPECT_FALSE(kernel::acquireSaverLock(":7"));
+        EXPECT_TRUE(kernel::acquireSaverLock(":8"));
+    }
+    EXPECT_TRUE(kernel::acquireSaverLock(":7"));               // free once the other has ended
+    EXPECT_TRUE(kernel::acquireSaverLock(":7"));               // held here already
+    EXPECT_TRUE(kernel::listDirectory("c:\\*.*", 0).empty());  // the lock files are hidden
+}
+
+class FixedClock : public platform::Backend {
+  public:
+    SIZE screenSize() override { return {640, 480}; }
+    void present(const std::uint32_t*, int, int, const std::vector<RECT>&) override {}
+    bool pollInput(platform::InputEvent&) override { return false; }
+    std::uint32_t nowMs() override { return now; }
+    void waitUntil(std::uint32_t) override {}
+    std::time_t startTime() override { return 1000000000; }
+    void playSound(const platform::SoundClip&) override {}
+    void stopSound() override {}
+    void showCursor(bool) override {}
+    void warpCursor(int, int) override {}
+    void grabInput(bool) override {}
+
+    std::uint32_t now = 0;
+};
+
+TEST_F(TasksTest, ClockReadsTheBackend) {
+    FixedClock clock;
+    clock.now = 61999;
+    platform::setBackend(&clock);
+    EXPECT_EQ(GetCurrentTime(), 61999u);
+    EXPECT_EQ(GetTickCount(), 61999u);
+    std::time_t out = 0;
+    EXPECT_EQ(clockTime(&out), 1000000061);
+    EXPECT_EQ(out, 1000000061);
+    std::tm expected{};
+    localtime_r(&out, &expected);
+    const std::tm* local = clockLocalTime(&out);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->tm_min, expected.tm_min);
+    EXPECT_EQ(local->tm_sec, expected.tm_sec);
+    platform::setBackend(nullptr);
+    EXPECT_NEAR(static_cast<double>(clockTime(nullptr)), static_cast<double>(std::time(nullptr)),
+                2);
+}
+
+}  // namespace
