@@ -99,6 +99,13 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
                 "); try --headless";
         return false;
     }
+    // SDL falls back on drivers that show nothing; only asked for by name
+    // are they a display.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "vantelle: no display to open; try --headless";
+        return false;
+    }
     if (options.window) {
         window_ = SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width > 0 ? options.width : kDefaultWindowWidth,
