@@ -1,0 +1,27 @@
+// Where the example program draws what, shared with the tests that check it.
+#pragma once
+
+#include "platform/types.h"
+
+namespace example {
+
+constexpr COLORREF kBackgroundColour = RGB(0, 0, 128);
+constexpr COLORREF kBarColour = RGB(0, 160, 0);
+constexpr COLORREF kSquareColour = RGB(255, 0, 0);
+constexpr COLORREF kTextColour = RGB(255, 255, 255);
+
+constexpr int kBarHeight = 20;  // along the bottom edge
+constexpr int kSquareSize = 40;
+constexpr int kSquareTop = 40;
+constexpr int kTextLeft = 20;
+constexpr int kTextTop = 100;
+constexpr const char* kText = "Vantelle example";
+
+// The square starts at x 20 and moves a pixel a frame, back at the start
+// when it would leave the screen.
+constexpr int squareLeft(int frame, int screenWidth) {
+    const int span = screenWidth - kSquareSize - 20;
+    return 20 + (span > 0 ? frame % span : 0);
+}
+
+}  // namespace example
