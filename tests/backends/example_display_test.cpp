@@ -10,10 +10,6 @@
 
 namespace {
 
-std::uint32_t xrgb(COLORREF c) {
-    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
-}
-
 // The X screen as the root window shows it.
 bool captureScreen(const std::string& display, const std::string& file, headless::Screenshot& out) {
     std::string error;
@@ -43,19 +39,19 @@ TEST(ExampleOnDisplay, ShowsItsDrawingFullScreenAndEndsOnAKey) {
     bool shown = false;
     for (int attempt = 0; attempt < 150 && !shown; ++attempt) {
         shown = captureScreen(display.name(), file, screen) &&
-                screen.at(kWidth / 2, kHeight - 5) == xrgb(example::kBarColour);
+                screen.at(kWidth / 2, kHeight - 5) == example::screenPixel(example::kBarColour);
         if (!shown)
             e2e::pause(100);
     }
     ASSERT_TRUE(shown) << "the example's drawing never reached the X screen";
     ASSERT_EQ(screen.width, kWidth);
-    EXPECT_EQ(screen.at(kWidth - 5, 5), xrgb(example::kBackgroundColour));
-    EXPECT_EQ(screen.at(5, kHeight - 1), xrgb(example::kBarColour));
+    EXPECT_EQ(screen.at(kWidth - 5, 5), example::screenPixel(example::kBackgroundColour));
+    EXPECT_EQ(screen.at(5, kHeight - 1), example::screenPixel(example::kBarColour));
     int text = 0, square = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            text += screen.at(x, y) == xrgb(example::kTextColour);
-            square += screen.at(x, y) == xrgb(example::kSquareColour);
+            text += screen.at(x, y) == example::screenPixel(example::kTextColour);
+            square += screen.at(x, y) == example::screenPixel(example::kSquareColour);
         }
     }
     EXPECT_GT(text, 20);

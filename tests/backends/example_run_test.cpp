@@ -14,10 +14,6 @@ namespace {
 
 using headless::Screenshot;
 
-std::uint32_t xrgb(COLORREF c) {
-    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
-}
-
 class ExampleRun : public testing::Test {
   protected:
     std::string file(const std::string& name) const { return (root_.path() / name).string(); }
@@ -46,7 +42,7 @@ int whitePixelsIn(const Screenshot& s, int left, int top, int right, int bottom)
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x)
-            count += s.at(x, y) == xrgb(example::kTextColour);
+            count += s.at(x, y) == example::screenPixel(example::kTextColour);
     }
     return count;
 }
@@ -63,21 +59,22 @@ TEST_F(ExampleRun, DrawsItsFramesOnTheVirtualClockAndEndsOnAKey) {
     const Screenshot first = shot("first.png");
     ASSERT_EQ(first.width, 320);
     ASSERT_EQ(first.height, 240);
-    EXPECT_EQ(first.at(310, 5), xrgb(example::kBackgroundColour));
-    EXPECT_EQ(first.at(160, 235), xrgb(example::kBarColour));
+    EXPECT_EQ(first.at(310, 5), example::screenPixel(example::kBackgroundColour));
+    EXPECT_EQ(first.at(160, 235), example::screenPixel(example::kBarColour));
     // 20 ticks of 50 ms in the first second: the square has moved 20 pixels,
     // give or take the tick at either end.
     const int centre = example::kSquareTop + example::kSquareSize / 2;
     EXPECT_EQ(first.at(example::squareLeft(20, 320) + example::kSquareSize / 2, centre),
-              xrgb(example::kSquareColour));
-    EXPECT_EQ(first.at(example::squareLeft(0, 320) + 2, centre), xrgb(example::kBackgroundColour));
+              example::screenPixel(example::kSquareColour));
+    EXPECT_EQ(first.at(example::squareLeft(0, 320) + 2, centre),
+              example::screenPixel(example::kBackgroundColour));
     EXPECT_GT(whitePixelsIn(first, example::kTextLeft, example::kTextTop, 200, 130), 20);
 
     const Screenshot second = shot("second.ppm");
     EXPECT_EQ(second.at(example::squareLeft(40, 320) + example::kSquareSize / 2, centre),
-              xrgb(example::kSquareColour));
+              example::screenPixel(example::kSquareColour));
     EXPECT_EQ(second.at(example::squareLeft(20, 320) + 2, centre),
-              xrgb(example::kBackgroundColour));
+              example::screenPixel(example::kBackgroundColour));
     // Taken after the program ended: its last frame.
     EXPECT_EQ(shot("last.png").pixels.size(), 320u * 240u);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "backends/headless/screenshot.h"
 #include "platform/user/user.h"
@@ -157,6 +158,22 @@ TEST_F(SdlBackendOnX, TheMouseComesInScreenCoordinates) {
     ASSERT_EQ(raw.size(), 2u);
     EXPECT_EQ(raw[0].x, 30);
     EXPECT_EQ(raw[0].y, 40);
+}
+
+// Nothing to hear on the dummy audio driver: this is for the sanitizers,
+// which see the conversion buffers of each shape of clip.
+TEST_F(SdlBackendOnX, ClipsOfEveryShapeConvertForTheAudioDevice) {
+    for (const auto& [rate, channels, bits, bytes] :
+         {std::tuple{22050, 1, 8, 8821}, std::tuple{7000, 2, 16, 4002}, std::tuple{96000, 1, 16, 6},
+          std::tuple{8000, 2, 8, 0}}) {
+        platform::SoundClip clip;
+        clip.sampleRate = rate;
+        clip.channels = channels;
+        clip.bitsPerSample = bits;
+        clip.data.assign(bytes, 0x80);
+        backend_->playSound(clip);
+    }
+    backend_->stopSound();
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ constexpr int kTextLeft = 20;
 constexpr int kTextTop = 100;
 constexpr const char* kText = "Vantelle example";
 
+// A colour as the screen holds it: XRGB.
+constexpr std::uint32_t screenPixel(COLORREF c) {
+    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
+
 // The square starts at x 20 and moves a pixel a frame, back at the start
 // when it would leave the screen.
 constexpr int squareLeft(int frame, int screenWidth) {
