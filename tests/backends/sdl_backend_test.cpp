@@ -125,10 +125,10 @@ TEST_F(SdlBackendOnX, FullScreenShowsOnlyTheChangedAreasOfEachFrame) {
     EXPECT_EQ(screen.at(kWidth - 1, kHeight - 1), 0x336699u);
 }
 
-TEST_F(SdlBackendOnX, KeysBecomeVirtualKeysAndTypedCharacters) {
+TEST_F(SdlBackendOnX, KeysBecomeVirtualKeysWithoutCharactersOfTheirOwn) {
     using E = std::vector<Event>;
-    EXPECT_EQ(eventsOf({"key", "a"}, 3),
-              (E{{Kind::KeyDown, 'A'}, {Kind::Char, 'a'}, {Kind::KeyUp, 'A'}}));
+    // The character comes from TranslateMessage, not a second time from SDL.
+    EXPECT_EQ(eventsOf({"key", "a"}, 2), (E{{Kind::KeyDown, 'A'}, {Kind::KeyUp, 'A'}}));
     EXPECT_EQ(eventsOf({"key", "Escape", "Page_Down", "F4", "Left"}, 8),
               (E{{Kind::KeyDown, VK_ESCAPE},
                  {Kind::KeyUp, VK_ESCAPE},
