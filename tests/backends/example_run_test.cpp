@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "backends/headless/screenshot.h"
+#include "platform/kernel/drive_view.h"
+#include "platform/kernel/instance_lock.h"
 #include "tests/backends/example/example_layout.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/temp_root.h"
@@ -99,6 +101,20 @@ TEST_F(ExampleRun, AScreenshotThatCannotBeWrittenEndsTheRun) {
     const auto result = runWithScript("shot no/such/folder/a.png\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.errors.find("no/such/folder/a.png"), std::string::npos) << result.errors;
+}
+
+TEST_F(ExampleRun, OnlyASaverSwitchMeetsTheSaverAlreadyRunning) {
+    kernel::configureDrives(root_.path().string());
+    ASSERT_TRUE(kernel::acquireSaverLock("headless" + root_.path().string()));
+    const int another = example::kExitWhenAnotherSaverRuns;
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"/s"}, another}, {{"-S"}, another},  {{"s"}, another},
+        {{"/c"}, 0},       {{"/s", "now"}, 0}, {{}, 0},
+    };
+    for (const auto& [commandLine, exitCode] : cases) {
+        const auto result = runWithScript("key escape\n", commandLine);
+        EXPECT_EQ(result.exitCode, exitCode) << (commandLine.empty() ? "" : commandLine[0]);
+    }
 }
 
 TEST(HostCommandLine, RefusesWhatItCannotRun) {

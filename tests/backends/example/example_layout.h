@@ -1,4 +1,5 @@
-// Where the example program draws what, shared with the tests that check it.
+// What the example program draws where, and its exit codes, shared with the
+// tests that check them.
 #pragma once
 
 #include "platform/types.h"
@@ -16,6 +17,9 @@ constexpr int kSquareTop = 40;
 constexpr int kTextLeft = 20;
 constexpr int kTextTop = 100;
 constexpr const char* kText = "Vantelle example";
+
+// When the host hands it a previous instance: another saver holds the lock.
+constexpr int kExitWhenAnotherSaverRuns = 4;
 
 // A colour as the screen holds it: XRGB.
 constexpr std::uint32_t screenPixel(COLORREF c) {

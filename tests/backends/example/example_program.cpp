@@ -60,7 +60,9 @@ LRESULT exampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-int exampleMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int exampleMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int show) {
+    if (previous)
+        return example::kExitWhenAnotherSaverRuns;
     backgroundBrush = CreateSolidBrush(example::kBackgroundColour);
     barBrush = CreateSolidBrush(example::kBarColour);
     squareBrush = CreateSolidBrush(example::kSquareColour);
