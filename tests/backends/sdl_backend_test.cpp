@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <tuple>
 
@@ -125,6 +126,22 @@ TEST_F(SdlBackendOnX, FullScreenShowsOnlyTheChangedAreasOfEachFrame) {
     EXPECT_EQ(screen.at(kWidth - 1, kHeight - 1), 0x336699u);
 }
 
+TEST_F(SdlBackendOnX, AWindowOfTheAskedSizeIsTheScreen) {
+    backend_.reset();
+    std::string error;
+    backend_ = sdl::openSdlBackend(sdl::SdlOptions{true, 100, 80}, error);
+    ASSERT_TRUE(backend_) << error;
+    const SIZE size = backend_->screenSize();
+    ASSERT_EQ(size.cx, 100);
+    ASSERT_EQ(size.cy, 80);
+    const std::vector<std::uint32_t> frame(100 * 80, 0xC0FFEE);
+    backend_->present(frame.data(), 100, 80, {RECT{0, 0, 100, 80}});
+    // Centred on the X screen, which shows black around it.
+    const headless::Screenshot screen = screenOnce(kWidth / 2, kHeight / 2, 0xC0FFEE);
+    EXPECT_EQ(screen.at(kWidth / 2, kHeight / 2), 0xC0FFEEu);
+    EXPECT_NE(screen.at(2, 2), 0xC0FFEEu);
+}
+
 TEST_F(SdlBackendOnX, KeysBecomeVirtualKeysWithoutCharactersOfTheirOwn) {
     using E = std::vector<Event>;
     // The character comes from TranslateMessage, not a second time from SDL.
@@ -158,6 +175,18 @@ TEST_F(SdlBackendOnX, TheMouseComesInScreenCoordinates) {
     ASSERT_EQ(raw.size(), 2u);
     EXPECT_EQ(raw[0].x, 30);
     EXPECT_EQ(raw[0].y, 40);
+}
+
+TEST_F(SdlBackendOnX, AQuitRequestIsACloseEvent) {
+    ::raise(SIGINT);  // SDL's quit request, as closing the last window makes it
+    platform::InputEvent event;
+    bool closed = false;
+    for (int attempt = 0; attempt < 100 && !closed; ++attempt) {
+        while (backend_->pollInput(event))
+            closed = closed || event.kind == Kind::Close;
+        e2e::pause(10);
+    }
+    EXPECT_TRUE(closed);
 }
 
 // Nothing to hear on the dummy audio driver: this is for the sanitizers,
