@@ -13,4 +13,15 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" || status=1
 echo "== tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" || status=1
+
+echo "== fuzzing the imaging libraries (60 seconds each)"
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLE_FUZZ=ON
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+build-fuzz/tests/fuzz/imaging_fuzz_seeds "$corpus"
+mkdir -p build-fuzz/artifacts
+for kind in jpeg png; do
+  build-fuzz/tests/fuzz/${kind}_expander_fuzz -max_total_time=60 -artifact_prefix=build-fuzz/artifacts/ \
+    "$corpus/$kind" || status=1
+done
 exit $status

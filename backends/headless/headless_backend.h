@@ -31,7 +31,8 @@ class Stalled : public std::runtime_error {
     Stalled() : std::runtime_error("the headless driver gave neither input nor time") {}
 };
 
-struct SoundRequest {
+// A playSound or stopSound call, as the backend received it.
+struct SoundCall {
     std::uint32_t atMs = 0;
     bool stop = false;  // stopSound; otherwise playSound with clip
     platform::SoundClip clip;
@@ -77,7 +78,7 @@ class HeadlessBackend : public platform::Backend {
     POINT cursor() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }
     bool inputGrabbed() const { return inputGrabbed_; }
-    const std::vector<SoundRequest>& sounds() const { return sounds_; }
+    const std::vector<SoundCall>& soundCalls() const { return soundCalls_; }
 
   private:
     int width_;
@@ -92,7 +93,7 @@ class HeadlessBackend : public platform::Backend {
     POINT cursor_;
     bool cursorVisible_ = true;
     bool inputGrabbed_ = false;
-    std::vector<SoundRequest> sounds_;
+    std::vector<SoundCall> soundCalls_;
 };
 
 }  // namespace headless

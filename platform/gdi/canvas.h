@@ -81,4 +81,7 @@ inline std::uint32_t toPixel(COLORREF color) {
 
 void fillBox(Canvas& canvas, Box box, std::uint32_t pixel);
 
+// Copies count pixels; the two ranges may overlap.
+void copyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count);
+
 }  // namespace gdi

@@ -33,6 +33,7 @@ struct PaletteObject {
 struct FontObject {
     std::string face;
     int height = 0;
+    int averageWidth = 0;  // 0: the face's own proportions
     int weight = FW_NORMAL;
 };
 

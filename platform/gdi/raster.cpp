@@ -1,12 +1,12 @@
 // Block transfers. Each clips to the target's visible area and to its
 // source: where a block reaches beyond the source bitmap nothing is drawn,
 // so the target keeps what it had there.
-#include <cstring>
-
 #include "platform/gdi/canvas.h"
 
 using namespace gdi;
 
+// The pixel a pattern operation paints, false for an operation not handled;
+// draws is false for the hollow brush, which paints nothing.
 static bool patternPixel(ContextObject& context, DWORD rop, std::uint32_t& pixel, bool& draws) {
     draws = true;
     switch (rop) {
@@ -53,8 +53,8 @@ static void copyBox(Canvas& target, const Canvas& source, Box box, int dx, int d
         int rows = part.bottom - part.top;
         for (int i = 0; i < rows; ++i) {
             int y = upward ? part.bottom - 1 - i : part.top + i;
-            std::memmove(target.row(y) + part.left, source.row(y - dy) + (part.left - dx),
-                         static_cast<std::size_t>(part.right - part.left) * sizeof(std::uint32_t));
+            copyPixels(target.row(y) + part.left, source.row(y - dy) + (part.left - dx),
+                       static_cast<std::size_t>(part.right - part.left));
         }
     });
 }

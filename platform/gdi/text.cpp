@@ -1,4 +1,5 @@
 // Text state of a context, TextOut and text measurement.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/fonts.h"
@@ -107,11 +108,12 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
     return TRUE;
 }
 
-HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
-                 BYTE, LPCSTR face) {
+HFONT CreateFont(int height, int width, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
+                 BYTE, BYTE, LPCSTR face) {
     Object object;
     constexpr std::size_t faceSize = 32;  // with its terminating zero, as of old
     std::string name = face ? std::string(face, strnlen(face, faceSize - 1)) : std::string();
-    object.body = FontObject{name, height, weight == 0 ? FW_NORMAL : weight};
+    object.body =
+        FontObject{name, height, std::clamp(width, 0, 1000), weight == 0 ? FW_NORMAL : weight};
     return HFONT(HGDIOBJ(addObject(std::move(object))));
 }

@@ -194,7 +194,6 @@ BOOL IsWindowEnabled(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);  // returns whether it was disabled
 HWND GetParent(HWND window);                  // a child's parent or a popup's owner
-HWND GetDesktopWindow();
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -311,6 +310,18 @@ void InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 void ValidateRect(HWND window, const RECT* rect);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 void UpdateWindow(HWND window);
+
+// --- Rectangles (right and bottom lie outside) ---
+void SetRect(RECT* rect, int left, int top, int right, int bottom);
+void SetRectEmpty(RECT* rect);
+void CopyRect(RECT* to, const RECT* from);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL PtInRect(const RECT* rect, POINT point);
+void OffsetRect(RECT* rect, int dx, int dy);
+void InflateRect(RECT* rect, int dx, int dy);
+BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);  // FALSE and empty when apart
+BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
+BOOL EqualRect(const RECT* a, const RECT* b);
 
 // --- Keyboard ---
 constexpr int VK_LBUTTON = 0x01;
@@ -530,6 +541,8 @@ constexpr UINT LB_GETSELCOUNT = WM_USER + 17;
 constexpr UINT LB_GETSELITEMS = WM_USER + 18;
 constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
 constexpr UINT LB_GETITEMRECT = WM_USER + 25;
+constexpr UINT LB_GETITEMDATA = WM_USER + 26;
+constexpr UINT LB_SETITEMDATA = WM_USER + 27;
 constexpr UINT LB_SETCARETINDEX = WM_USER + 31;
 constexpr UINT LB_GETCARETINDEX = WM_USER + 32;
 

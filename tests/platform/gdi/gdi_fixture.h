@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/objects.h"
 #include "platform/win.h"
+#include "tests/platform/gdi/memory_bitmap.h"
 
 class GdiTest : public ::testing::Test {
   protected:
@@ -21,25 +22,6 @@ class GdiTest : public ::testing::Test {
         platform::clearFaults();
     }
     void TearDown() override { platform::clearFaults(); }
-};
-
-// A memory context with its own bitmap selected, released at the end.
-struct MemoryBitmap {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ initial;
-
-    MemoryBitmap(int width, int height)
-        : dc(CreateCompatibleDC(HDC())),
-          bitmap(CreateCompatibleBitmap(dc, width, height)),
-          initial(SelectObject(dc, bitmap)) {}
-    ~MemoryBitmap() {
-        SelectObject(dc, initial);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    MemoryBitmap(const MemoryBitmap&) = delete;
-    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 };
 
 inline std::vector<std::uint32_t>& pixelsOf(HBITMAP bitmap) {

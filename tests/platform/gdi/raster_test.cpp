@@ -64,6 +64,16 @@ TEST_F(GdiTest, BitBltWithinOneBitmapReadsEachRowBeforeOverwritingIt) {
     EXPECT_EQ(art(canvas.bitmap, digits), rows({"12", "34", "56", "56"}));
 }
 
+TEST_F(GdiTest, BitBltCopiesLongRowsAndRowsShiftedWithinThemselves) {
+    MemoryBitmap source(21, 1), target(24, 1);
+    const std::string digitsRow = "123456781234567812345";
+    paintDigits(source.bitmap, digitsRow);
+    BitBlt(target.dc, 3, 0, 21, 1, source.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(art(target.bitmap, digits), "..." + digitsRow + "\n");
+    BitBlt(target.dc, 5, 0, 19, 1, target.dc, 3, 0, SRCCOPY);
+    EXPECT_EQ(art(target.bitmap, digits), "...12" + digitsRow.substr(0, 19) + "\n");
+}
+
 TEST_F(GdiTest, PatBltFillsWithBlacknessWhitenessOrTheSelectedBrush) {
     MemoryBitmap canvas(4, 3);
     HBRUSH three = CreateSolidBrush(RGB(0, 0, 3));

@@ -47,8 +47,20 @@ TEST_F(GdiTest, SystemFontIsBoldAndAboutSixteenPixelsHigh) {
     EXPECT_LE(system.tmHeight, 17);
     EXPECT_EQ(system.tmWeight, FW_BOLD);
     EXPECT_EQ(system.tmAscent + system.tmDescent, system.tmHeight);
-    EXPECT_GT(system.tmAveCharWidth, 4);
+    // As narrow as the old one, for layouts made in pixels.
+    EXPECT_GE(system.tmAveCharWidth, 7);
+    EXPECT_LE(system.tmAveCharWidth, 9);
     EXPECT_GE(system.tmMaxCharWidth, system.tmAveCharWidth);
+}
+
+TEST_F(GdiTest, CreateFontWidthSetsTheAverageCharacterWidth) {
+    for (int width : {5, 8, 12}) {
+        HFONT font = CreateFont(16, width, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "System");
+        TEXTMETRIC metrics = metricsOf(font);
+        EXPECT_NEAR(metrics.tmAveCharWidth, width, 1) << width;
+        EXPECT_EQ(metrics.tmHeight, 16) << width;
+        DeleteObject(font);
+    }
 }
 
 TEST_F(GdiTest, DialogFontIsAboutThirteenPixelsHighWhetherStockOrCreated) {

@@ -1,0 +1,8 @@
+// The pointer's shape and visibility.
+#pragma once
+
+namespace user {
+
+void clearCursor();
+
+}  // namespace user

@@ -1,0 +1,93 @@
+// TranslateMessage: the characters that key presses make on a US keyboard.
+#include <optional>
+
+#include "platform/user/input.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/user.h"
+
+namespace user {
+
+namespace {
+
+constexpr char shiftedDigits[] = ")!@#$%^&*(";
+
+struct PunctuationKey {
+    int key;
+    char plain;
+    char shifted;
+};
+
+constexpr PunctuationKey punctuation[] = {
+    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},     {VK_MULTIPLY, '*', '*'},
+    {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},   {VK_DECIMAL, '.', '.'},
+    {VK_DIVIDE, '/', '/'},
+};
+
+std::optional<char> letter(int key, bool shift, bool control) {
+    if (control) {
+        return static_cast<char>(key - 'A' + 1);
+    }
+    const bool upper = shift != keyIsToggled(VK_CAPITAL);
+    return static_cast<char>(upper ? key : key - 'A' + 'a');
+}
+
+std::optional<char> characterOf(int key) {
+    const bool shift = keyIsDown(VK_SHIFT);
+    const bool control = keyIsDown(VK_CONTROL);
+    if (key >= 'A' && key <= 'Z') {
+        return letter(key, shift, control);
+    }
+    if (control) {
+        return std::nullopt;
+    }
+    if (key >= '0' && key <= '9') {
+        return shift ? shiftedDigits[key - '0'] : static_cast<char>(key);
+    }
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {
+        return static_cast<char>('0' + key - VK_NUMPAD0);
+    }
+    switch (key) {
+        case VK_SPACE:
+            return ' ';
+        case VK_RETURN:
+            return '\r';
+        case VK_BACK:
+            return '\b';
+        case VK_TAB:
+            return '\t';
+        case VK_ESCAPE:
+            return '\x1b';
+        default:
+            break;
+    }
+    for (const PunctuationKey& entry : punctuation) {
+        if (entry.key == key) {
+            return shift ? entry.shifted : entry.plain;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+}  // namespace user
+
+using namespace user;
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
+        return FALSE;
+    }
+    const std::optional<char> character = characterOf(msg->wParam);
+    if (!character) {
+        return FALSE;
+    }
+    MSG translated = *msg;
+    translated.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    translated.wParam = static_cast<BYTE>(*character);
+    postToFront(translated);
+    return TRUE;
+}

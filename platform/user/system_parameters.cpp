@@ -1,0 +1,95 @@
+#include "platform/user/system_parameters.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
+#include "platform/user/window_table.h"
+
+namespace user {
+
+namespace {
+
+constexpr int defaultTimeoutSeconds = 120;
+constexpr char windowsSection[] = "windows";
+constexpr char timeoutKey[] = "ScreenSaveTimeOut";
+constexpr char desktopSection[] = "desktop";
+constexpr char wallpaperKey[] = "Wallpaper";
+
+// A change made without SPIF_UPDATEINIFILE lasts for this session only.
+std::optional<int> sessionTimeout;
+
+int timeoutSeconds() {
+    if (!sessionTimeout) {
+        sessionTimeout =
+            static_cast<int>(GetProfileInt(windowsSection, timeoutKey, defaultTimeoutSeconds));
+    }
+    return *sessionTimeout;
+}
+
+void announceChange(LPCSTR section) {
+    const std::vector<HWND> windows = topLevelWindows();
+    for (HWND window : windows) {
+        SendMessage(window, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section));
+    }
+}
+
+BOOL finish(UINT flags, bool written, LPCSTR section) {
+    if (!written) {
+        return FALSE;
+    }
+    if (flags & SPIF_SENDWININICHANGE) {
+        announceChange(section);
+    }
+    return TRUE;
+}
+
+BOOL setTimeout(UINT seconds, UINT flags) {
+    bool written = true;
+    if (flags & SPIF_UPDATEINIFILE) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(seconds));
+        written = WriteProfileString(windowsSection, timeoutKey, text) != FALSE;
+    }
+    if (written) {
+        sessionTimeout = seconds;
+    }
+    return finish(flags, written, windowsSection);
+}
+
+BOOL setWallpaper(LPCSTR path, UINT flags) {
+    bool written = true;
+    if (flags & SPIF_UPDATEINIFILE) {
+        written =
+            WriteProfileString(desktopSection, wallpaperKey, path != nullptr ? path : "") != FALSE;
+    }
+    return finish(flags, written, desktopSection);
+}
+
+}  // namespace
+
+void clearSystemParameters() {
+    sessionTimeout.reset();
+}
+
+}  // namespace user
+
+using namespace user;
+
+BOOL SystemParametersInfo(UINT action, UINT value, void* data, UINT flags) {
+    switch (action) {
+        case SPI_GETSCREENSAVETIMEOUT:
+            if (data == nullptr) {
+                return FALSE;
+            }
+            *static_cast<int*>(data) = timeoutSeconds();
+            return TRUE;
+        case SPI_SETSCREENSAVETIMEOUT:
+            return setTimeout(value, flags);
+        case SPI_SETDESKWALLPAPER:
+            return setWallpaper(static_cast<LPCSTR>(data), flags);
+        default:
+            return FALSE;
+    }
+}

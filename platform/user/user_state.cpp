@@ -1,0 +1,50 @@
+#include "platform/user/user_state.h"
+
+#include "platform/user/compositor.h"
+#include "platform/user/cursor.h"
+#include "platform/user/focus.h"
+#include "platform/user/hooks.h"
+#include "platform/user/icons.h"
+#include "platform/user/input.h"
+#include "platform/user/listbox_class.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/proc_instances.h"
+#include "platform/user/registered_messages.h"
+#include "platform/user/system_parameters.h"
+#include "platform/user/timers.h"
+#include "platform/user/window_class.h"
+#include "platform/user/window_table.h"
+
+namespace user {
+
+int liveWindows() {
+    return windowCount();
+}
+int liveTimers() {
+    return timerCount();
+}
+int liveProcInstances() {
+    return procInstanceCount();
+}
+int liveHooks() {
+    return hookCount();
+}
+
+void reset() {
+    clearWindows();
+    clearListBoxes();
+    clearClasses();
+    clearTimers();
+    clearMessageQueue();
+    clearInput();
+    clearFocusState();
+    clearCursor();
+    clearHooks();
+    clearIcons();
+    clearProcInstances();
+    clearRegisteredMessages();
+    clearSystemParameters();
+    resetCompositor();
+}
+
+}  // namespace user

@@ -1,0 +1,69 @@
+// A fresh platform on the headless backend for a test: every module reset,
+// drives on a temporary root, the virtual clock at 0, and helpers to run
+// the message loop for a span of virtual time and to push input.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+
+#include "backends/headless/headless_backend.h"
+#include "tests/support/temp_root.h"
+
+namespace testing_support {
+
+// 1 January 1996, 12:00:00 UTC.
+constexpr std::time_t kDefaultStartTime = 820497600;
+
+class HeadlessPlatform {
+  public:
+    explicit HeadlessPlatform(int width = 640, int height = 480,
+                              std::time_t startTime = kDefaultStartTime);
+    ~HeadlessPlatform();
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    headless::HeadlessBackend& backend() { return backend_; }
+    const TempRoot& root() const { return root_; }
+    std::uint32_t now() { return backend_.nowMs(); }
+
+    // Runs GetMessage, TranslateMessage and DispatchMessage until ms more
+    // of virtual time have passed (and the program is idle again) or the
+    // quit message comes. True when it came; its wParam is exitCode().
+    bool runFor(std::uint32_t ms);
+    int exitCode() const { return exitCode_; }
+
+    // Runs when the loop that waits (a nested modal loop included) has
+    // used up the time it was given, in order; the next one runs at the
+    // next such moment if this one pushed input or gave time. With none
+    // left, the run ends there.
+    void whenIdle(std::function<void()> action);
+    // An action that gives the waiting loop ms more of virtual time.
+    void allowTime(std::uint32_t ms);
+
+    // Input, taken by the loop when it next runs.
+    void keyDown(int virtualKey);
+    void keyUp(int virtualKey);
+    void pressKey(int virtualKey);  // down and up
+    void typeCharacter(char character);
+    void moveMouse(int x, int y);
+    void click(int x, int y, int button = 0);  // 0 left, 1 right, 2 middle
+
+    // The pixel at (x, y) of the last frame presented, as XRGB.
+    std::uint32_t screenPixel(int x, int y) const { return backend_.pixel(x, y); }
+
+  private:
+    class Driver : public headless::Driver {
+      public:
+        void onIdle(headless::HeadlessBackend& backend) override;
+        std::deque<std::function<void()>> actions;
+    };
+
+    TempRoot root_;
+    headless::HeadlessBackend backend_;
+    Driver driver_;
+    int exitCode_ = 0;
+};
+
+}  // namespace testing_support
