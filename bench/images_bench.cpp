@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,10 +64,8 @@ struct BenchWorld {
         std::filesystem::path drive = std::filesystem::path(root) / "c";
         std::filesystem::create_directories(drive);
         for (int bits : {8, 24}) {
-            testing_support::Bytes bytes = photoFile(bits);
-            std::ofstream(drive / ("photo" + std::to_string(bits) + ".bmp"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
+            testing_support::writeBytes(drive / ("photo" + std::to_string(bits) + ".bmp"),
+                                        photoFile(bits));
         }
         platform::start(backend);
         kernel::configureDrives(root);

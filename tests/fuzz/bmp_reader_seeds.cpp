@@ -2,7 +2,6 @@
 // as the seed corpus of bmp_reader_fuzz: bmp_reader_seeds DIR
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -57,10 +56,11 @@ int main(int argc, char** argv) {
     rle.pixels = {5, 1, 0, 0, 0, 5, 1, 2, 3, 2, 1, 0, 0, 0, 0, 2, 1, 1, 0, 1};
     seeds.emplace_back("rle8", rle);
     for (const auto& [name, image] : seeds) {
-        testing_support::Bytes bytes = testing_support::bmpFile(image);
-        std::ofstream(folder / (name + ".bmp"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        if (!testing_support::writeBytes(folder / (name + ".bmp"),
+                                         testing_support::bmpFile(image))) {
+            std::cerr << "bmp_reader_seeds: cannot write into " << folder.string() << "\n";
+            return 1;
+        }
     }
     return 0;
 }
