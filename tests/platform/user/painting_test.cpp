@@ -163,6 +163,31 @@ TEST_F(PaintingTest, AChildDrawsInsideItsParentAndItsParentAroundIt) {
     EXPECT_EQ(platform.screenPixel(95, 95), kWhite);
 }
 
+std::uint32_t xrgb(COLORREF colour) {
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+TEST_F(PaintingTest, ACaptionedWindowHasItsFrameDrawnAndItsClientAreaInside) {
+    const HWND window = coloured("White", RGB(255, 255, 255), {10, 10, 210, 110});
+    SetWindowLong(window, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    SetWindowText(window, "Title");
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 198);
+    EXPECT_EQ(client.bottom, 100 - 2 - (GetSystemMetrics(SM_CYCAPTION) - 1));
+    InvalidateRect(window, nullptr, TRUE);
+    SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(10, 60), 0u);  // the border
+    EXPECT_EQ(platform.screenPixel(205, 14), xrgb(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(platform.screenPixel(100, 29), 0u);  // the line under the caption
+    EXPECT_EQ(platform.screenPixel(100, 60), kWhite);
+
+    SendMessage(window, WM_NCACTIVATE, FALSE, 0);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(205, 14), kWhite);  // drawn as inactive
+}
+
 TEST_F(PaintingTest, GetDCCanBeMadeToFailAndContextsAreReleased) {
     const HWND window = coloured("Red", RGB(255, 0, 0), {0, 0, 100, 100});
     const int before = gdi::liveObjects(gdi::ObjectKind::Context);
