@@ -8,6 +8,7 @@
 
 #include "platform/user/compositor.h"
 #include "platform/user/focus.h"
+#include "platform/user/key_translation.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/rect_math.h"
 #include "platform/user/system_metrics.h"
@@ -35,6 +36,10 @@ struct InputState {
     std::array<BYTE, 256> keys{};
     std::optional<POINT> cursor;
     LastClick lastClick;
+    // The last event was a key press that TranslateMessage turns into a
+    // character: a character event right after it (a backend's text input)
+    // is that same key's, and is dropped.
+    bool keyMadeCharacter = false;
 };
 
 InputState input;
@@ -233,6 +238,8 @@ void announceMouse(const Event& event, const Routed& routed) {
 }
 
 void applyEvent(const Event& event, const std::optional<Routed>& routed) {
+    input.keyMadeCharacter =
+        event.kind == Event::Kind::KeyDown && characterOfKey(event.virtualKey & 0xFF).has_value();
     switch (event.kind) {
         case Event::Kind::KeyDown:
         case Event::Kind::KeyUp:
@@ -265,6 +272,11 @@ bool drainBackendInput() {
 bool takeInputMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     while (!input.events.empty()) {
         const Event event = input.events.front();
+        if (event.kind == Event::Kind::Char && input.keyMadeCharacter) {
+            input.events.pop_front();
+            input.keyMadeCharacter = false;
+            continue;
+        }
         std::optional<Routed> routed = route(event);
         if (routed && !passesFilter(routed->msg.hwnd, routed->msg.message, filter, first, last)) {
             return false;

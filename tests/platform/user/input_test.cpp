@@ -71,6 +71,19 @@ TEST_F(InputTest, TranslateMakesCharactersOfAUsKeyboard) {
     EXPECT_GE(GetKeyState(VK_CAPITAL), 0);
 }
 
+TEST_F(InputTest, ABackendsTextForAKeyIsNotTypedTwiceAndTextWithoutAKeyIsTyped) {
+    messageLog().clear();
+    platform.keyDown('B');
+    platform.typeCharacter('b');  // what a keyboard's text input adds
+    platform.keyUp('B');
+    platform.typeCharacter('!');  // no key of its own
+    platform.runFor(0);
+    const auto chars = to(WM_CHAR);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wParam, 'b');
+    EXPECT_EQ(chars[1].wParam, '!');
+}
+
 TEST_F(InputTest, KeyStateIsNegativeWhileDownAsTheMessagesAreTaken) {
     int stateDuringDown = 0;
     setHandler([&](HWND, UINT message, WPARAM key, LPARAM) -> std::optional<LRESULT> {
