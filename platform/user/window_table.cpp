@@ -216,6 +216,11 @@ FrameInsets frameInsetsOf(const Window& window) {
     return insets;
 }
 
+bool hasFrame(const Window& window) {
+    const FrameInsets insets = frameInsetsOf(window);
+    return insets.left || insets.top || insets.right || insets.bottom;
+}
+
 int clientWidth(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
     return std::max(0, window.rect.right - window.rect.left - insets.left - insets.right);

@@ -85,6 +85,7 @@ bool isVisibleOnScreen(const Window& window);  // it and every ancestor visible
 bool isEnabledForInput(const Window& window);  // it and every ancestor enabled
 
 FrameInsets frameInsetsOf(const Window& window);
+bool hasFrame(const Window& window);
 int clientWidth(const Window& window);
 int clientHeight(const Window& window);
 // Client origin in the coordinates of the top-level window's surface.

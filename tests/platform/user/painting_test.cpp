@@ -72,8 +72,11 @@ TEST_F(PaintingTest, InvalidatingErasesFirstWhenAskedAndPaintsTheArea) {
 
     leaveErase = true;
     InvalidateRect(window, nullptr, TRUE);
-    platform.runFor(0);
+    UpdateWindow(window);              // at once, without the loop
     EXPECT_TRUE(paints.back().erase);  // the window left it undone
+    const auto painted = paints.size();
+    UpdateWindow(window);  // nothing left to paint
+    EXPECT_EQ(paints.size(), painted);
 
     ValidateRect(window, nullptr);
     InvalidateRect(window, &area, TRUE);
