@@ -192,8 +192,7 @@ void ClientToScreen(HWND handle, POINT* point) {
     const Window* window = findWindow(handle);
     if (window != nullptr && point != nullptr) {
         const POINT origin = clientOriginOnScreen(*window);
-        point->x = static_cast<std::int16_t>(point->x + origin.x);
-        point->y = static_cast<std::int16_t>(point->y + origin.y);
+        *point = offsetBy(*point, origin.x, origin.y);
     }
 }
 
@@ -201,8 +200,7 @@ void ScreenToClient(HWND handle, POINT* point) {
     const Window* window = findWindow(handle);
     if (window != nullptr && point != nullptr) {
         const POINT origin = clientOriginOnScreen(*window);
-        point->x = static_cast<std::int16_t>(point->x - origin.x);
-        point->y = static_cast<std::int16_t>(point->y - origin.y);
+        *point = offsetBy(*point, -origin.x, -origin.y);
     }
 }
 

@@ -239,16 +239,12 @@ POINT windowOriginInSurface(const Window& window) {
     if (parent == nullptr) {
         return POINT{0, 0};
     }
-    const POINT base = clientOriginInSurface(*parent);
-    return POINT{static_cast<std::int16_t>(base.x + window.rect.left),
-                 static_cast<std::int16_t>(base.y + window.rect.top)};
+    return offsetBy(clientOriginInSurface(*parent), window.rect.left, window.rect.top);
 }
 
 POINT clientOriginInSurface(const Window& window) {
-    const POINT origin = windowOriginInSurface(window);
     const FrameInsets insets = frameInsetsOf(window);
-    return POINT{static_cast<std::int16_t>(origin.x + insets.left),
-                 static_cast<std::int16_t>(origin.y + insets.top)};
+    return offsetBy(windowOriginInSurface(window), insets.left, insets.top);
 }
 
 RECT windowRectOnScreen(const Window& window) {
@@ -265,8 +261,7 @@ RECT windowRectOnScreen(const Window& window) {
 POINT clientOriginOnScreen(const Window& window) {
     const RECT outer = windowRectOnScreen(window);
     const FrameInsets insets = frameInsetsOf(window);
-    return POINT{static_cast<std::int16_t>(outer.left + insets.left),
-                 static_cast<std::int16_t>(outer.top + insets.top)};
+    return offsetBy(POINT{outer.left, outer.top}, insets.left, insets.top);
 }
 
 RECT clientRectOnScreen(const Window& window) {

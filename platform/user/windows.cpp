@@ -31,8 +31,7 @@ void applyDefaultPlacement(int& x, int& y, int& width, int& height) {
 
 POINT clientOriginInParent(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
-    return POINT{static_cast<std::int16_t>(window.rect.left + insets.left),
-                 static_cast<std::int16_t>(window.rect.top + insets.top)};
+    return offsetBy(POINT{window.rect.left, window.rect.top}, insets.left, insets.top);
 }
 
 void markDestroying(Window& window) {
