@@ -124,7 +124,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
     if (findWindow(handle) == nullptr) {
         return FALSE;
     }
-    reposition(handle, makeRect(x, y, x + std::max(0, width), y + std::max(0, height)));
+    reposition(handle, placementRect(x, y, width, height));
     return TRUE;
 }
 
@@ -141,7 +141,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         width = widthOf(window->rect);
         height = heightOf(window->rect);
     }
-    reposition(handle, makeRect(x, y, x + std::max(0, width), y + std::max(0, height)));
+    reposition(handle, placementRect(x, y, width, height));
     if (!(flags & SWP_NOZORDER) && findWindow(handle) != nullptr) {
         restack(handle, insertAfter);
     }

@@ -216,6 +216,11 @@ FrameInsets frameInsetsOf(const Window& window) {
     return insets;
 }
 
+RECT placementRect(int x, int y, int width, int height) {
+    return makeRect(x, y, x + std::clamp(width, 0, maxWindowSide),
+                    y + std::clamp(height, 0, maxWindowSide));
+}
+
 bool hasFrame(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
     return insets.left || insets.top || insets.right || insets.bottom;

@@ -149,6 +149,18 @@ TEST_F(WindowTest, ClassesAndWindowsAreRefusedWhenIncompleteDuplicateOrFaulted) 
     EXPECT_EQ(user::liveWindows(), 1);
 }
 
+TEST_F(WindowTest, SizesAreHeldWithinBounds) {
+    const HWND window = makeTestWindow({-100, -100, 30000, 30000});
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, -100);
+    EXPECT_EQ(rect.right - rect.left, 4096);
+    MoveWindow(window, 0, 0, -5, 100000, TRUE);
+    GetClientRect(window, &rect);
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_EQ(rect.bottom, 4096);
+}
+
 TEST_F(WindowTest, ProcedureInstancesAreCountedAndCanBeMadeToFail) {
     const FARPROC procedure = reinterpret_cast<FARPROC>(&outerProc);
     const FARPROC instance = MakeProcInstance(procedure, HINSTANCE());
