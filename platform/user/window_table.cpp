@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/user/compositor.h"
 #include "platform/user/rect_math.h"
 #include "platform/user/system_metrics.h"
 
@@ -217,8 +218,9 @@ FrameInsets frameInsetsOf(const Window& window) {
 }
 
 RECT placementRect(int x, int y, int width, int height) {
-    return makeRect(x, y, x + std::clamp(width, 0, maxWindowSide),
-                    y + std::clamp(height, 0, maxWindowSide));
+    const SIZE screen = screenSize();
+    return makeRect(x, y, x + std::clamp<int>(width, 0, std::max<int>(maxWindowSide, screen.cx)),
+                    y + std::clamp<int>(height, 0, std::max<int>(maxWindowSide, screen.cy)));
 }
 
 bool hasFrame(const Window& window) {
