@@ -55,6 +55,7 @@ TEST_F(ModalLoopTest, APromptOverAScreenWindowKeepsTheTicksAndLeavesAnEraseBehin
                             HWND(), HMENU(), HINSTANCE(), nullptr);
     SetTimer(screen, 200, 10, nullptr);
     platform.runFor(100);
+    EXPECT_TRUE(platform.backend().inputGrabbed());  // a screen-covering top-most window
 
     platform.pressKey(VK_SPACE);
     platform.whenIdle([&] {
@@ -79,6 +80,10 @@ TEST_F(ModalLoopTest, APromptOverAScreenWindowKeepsTheTicksAndLeavesAnEraseBehin
     ASSERT_FALSE(erases.empty());
     EXPECT_EQ(erases.back().window, screen);
     EXPECT_EQ(platform.screenPixel(150, 120), 0u);  // black again where the prompt was
+
+    DestroyWindow(screen);
+    platform.runFor(0);
+    EXPECT_FALSE(platform.backend().inputGrabbed());
 }
 
 }  // namespace
