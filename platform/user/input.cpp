@@ -139,12 +139,14 @@ std::optional<Routed> routeMouse(const Event& event) {
     const POINT at = clampToScreen(event.x, event.y);
     Window* captured = findWindow(GetCapture());
     Window* target = captured != nullptr ? captured : windowAtScreenPoint(at.x, at.y);
-    if (target == nullptr || (captured == nullptr && !isEnabledForInput(*target))) {
+    if (target == nullptr) {
         return std::nullopt;
     }
     Routed routed;
     routed.target = target;
-    if (captured == nullptr && !containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
+    if (captured == nullptr && !isEnabledForInput(*target)) {
+        routed.hitTest = HTERROR;  // told of the cursor, given nothing else
+    } else if (captured == nullptr && !containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
         routed.hitTest = HTBORDER;
     }
     UINT message = WM_MOUSEMOVE;
@@ -231,7 +233,7 @@ void announceMouse(const Event& event, const Routed& routed) {
                     MAKELPARAM(static_cast<WORD>(routed.hitTest), routed.msg.message));
     }
     Window* top = topLevelOf(findWindow(target));
-    if (event.kind == Event::Kind::ButtonDown && top != nullptr &&
+    if (event.kind == Event::Kind::ButtonDown && routed.hitTest != HTERROR && top != nullptr &&
         top->handle != GetActiveWindow()) {
         activateWindow(top->handle, WA_CLICKACTIVE);
     }
@@ -296,7 +298,7 @@ bool takeInputMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
         if (mouse) {
             announceMouse(event, *routed);
             if (routed->hitTest != HTCLIENT) {
-                continue;  // the frame takes no client messages
+                continue;  // neither the frame nor a disabled window takes client messages
             }
         }
         *msg = routed->msg;

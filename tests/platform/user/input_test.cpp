@@ -157,6 +157,8 @@ TEST_F(InputTest, ADisabledWindowGetsNoInputAndCaptureTakesItAll) {
     platform.pressKey('A');
     platform.runFor(0);
     EXPECT_TRUE(messagesTo(window, {WM_LBUTTONDOWN, WM_KEYDOWN, WM_SYSKEYDOWN}).empty());
+    ASSERT_FALSE(to(WM_SETCURSOR).empty());  // the cursor's shape is still its to say
+    EXPECT_EQ(static_cast<std::int16_t>(LOWORD(to(WM_SETCURSOR)[0].lParam)), HTERROR);
 
     EnableWindow(window, TRUE);
     SetCapture(window);
