@@ -22,6 +22,23 @@ struct ImageFiles {
 
 extern ImageFiles imageFiles;
 
+// Lists the picture files of the directory (its drive and it made current, a
+// failure of either ignored) into the sorted list, rewrites imageDirectory
+// with the current directory in lower case, captures the list and recounts
+// the selection against it. Returns imageCount.
+std::int16_t fillImageList(HWND list, LPCSTR directory);
+// The list's first 256 names into ImageList; selectionDirectory becomes
+// imageDirectory. Returns imageCount.
+std::int16_t captureImageList(HWND list);
+// As captureImageList, and the selected names into the selection. Returns
+// numberOfSelections.
+std::int16_t captureSelection(HWND list);
+// Matches the selection, in order, against the list: a selected name missing
+// from it ends the match, and numberOfSelections becomes the names matched.
+// With imageDisplay "Selection" the matched items are selected in the list.
+// Nothing happens when the selection was made in another directory.
+void markSelection(HWND list);
+
 // The directory, a backslash unless it is empty or ends in one, and the name,
 // in the join buffer that the next call overwrites. A result longer than 127
 // characters is refused as an empty text, so opening it fails like a missing

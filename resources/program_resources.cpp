@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/kernel/resources.h"
+#include "resources/artwork.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -27,7 +28,11 @@ const kernel::StringEntry stringTable[] = {
 };
 
 // One row per icon, bitmap, sound and dialog template.
-const std::vector<kernel::ResourceEntry> resourceTable = {};
+const std::vector<kernel::ResourceEntry> resourceTable = {
+    {RT_ICON, MAKEINTRESOURCE(programIconId), programIconData, programIconSize},
+    {RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapData, logoBitmapSize},
+    {waveResourceType, builtInSoundName, chimeSoundData, chimeSoundSize},
+};
 
 }  // namespace
 

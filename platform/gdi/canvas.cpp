@@ -1,5 +1,10 @@
 #include "platform/gdi/canvas.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 bool canvasOf(ContextObject& context, Canvas& canvas) {
@@ -38,6 +43,28 @@ void fillBox(Canvas& canvas, Box box, std::uint32_t pixel) {
             std::fill(canvas.row(y) + part.left, canvas.row(y) + part.right, pixel);
         }
     });
+}
+
+void copyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+#if defined(__SSE2__)
+    // The C library's copy of rows this size uses a string instruction that
+    // some processors run ten times slower when the target lies a few bytes
+    // past the source modulo a page, as two bitmaps' rows often do.
+    if (to + count <= from || from + count <= to) {
+        std::size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), high);
+        }
+        for (; i < count; ++i) {
+            to[i] = from[i];
+        }
+        return;
+    }
+#endif
+    std::memmove(to, from, count * sizeof(std::uint32_t));
 }
 
 }  // namespace gdi

@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/objects.h"
 
@@ -18,7 +21,6 @@ constexpr DWORD coreHeaderSize = sizeof(BITMAPCOREHEADER);
 constexpr DWORD infoHeaderSize = sizeof(BITMAPINFOHEADER);
 // Headers from this size on carry their colour masks at infoHeaderSize.
 constexpr DWORD headerWithMasksSize = infoHeaderSize + 3 * sizeof(DWORD);
-constexpr int maxSide = 32767;
 
 struct ColorMask {
     DWORD mask = 0;
@@ -85,6 +87,13 @@ void readColorTable(DibFormat& format, const std::uint8_t* table, int count, int
     }
 }
 
+// The sizes the info header has had over the years; the colour table or
+// the masks follow it, so an unknown size would send the reads anywhere.
+bool knownInfoHeaderSize(DWORD size) {
+    return size == infoHeaderSize || size == headerWithMasksSize ||
+           size == headerWithMasksSize + 4 || size == 108 || size == 124;
+}
+
 bool readDimensions(const BITMAPINFOHEADER& header, DibFormat& format) {
     if (header.biSize == coreHeaderSize) {
         BITMAPCOREHEADER core;
@@ -93,19 +102,19 @@ bool readDimensions(const BITMAPINFOHEADER& header, DibFormat& format) {
         format.height = core.bcHeight;
         format.bitCount = core.bcBitCount;
         format.compression = BI_RGB;
-    } else if (header.biSize >= infoHeaderSize) {
+    } else if (knownInfoHeaderSize(header.biSize)) {
         format.width = header.biWidth;
         format.topDown = header.biHeight < 0;
         format.height =
-            static_cast<int>(std::min<long long>(std::llabs(header.biHeight), maxSide + 1LL));
+            static_cast<int>(std::min<long long>(std::llabs(header.biHeight), maxBitmapSide + 1LL));
         format.bitCount = header.biBitCount;
         format.compression = header.biCompression;
     } else {
         return false;
     }
     bool runLength = format.compression == BI_RLE8 || format.compression == BI_RLE4;
-    return format.width > 0 && format.width <= maxSide && format.height > 0 &&
-           format.height <= maxSide && validDepth(format.bitCount, format.compression) &&
+    return format.width > 0 && format.width <= maxBitmapSide && format.height > 0 &&
+           format.height <= maxBitmapSide && validDepth(format.bitCount, format.compression) &&
            !(runLength && format.topDown);
 }
 
@@ -146,6 +155,26 @@ std::uint32_t maskedPixel(const DibFormat& format, DWORD value) {
     return pixel;
 }
 
+// Rows of big photos go straight to memory: they outgrow every cache, so
+// streaming stores save reading each target line before writing it.
+void convertIndexedBytes(const std::uint32_t* colors, const std::uint8_t* src, std::uint32_t* dst,
+                         int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < count && (reinterpret_cast<std::uintptr_t>(dst + x) & 15) != 0; ++x) {
+        dst[x] = colors[src[x]];
+    }
+    for (; x + 4 <= count; x += 4) {
+        __m128i four = _mm_set_epi32(colors[src[x + 3]], colors[src[x + 2]], colors[src[x + 1]],
+                                     colors[src[x]]);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x), four);
+    }
+#endif
+    for (; x < count; ++x) {
+        dst[x] = colors[src[x]];
+    }
+}
+
 void convertRow(const DibFormat& format, const std::uint8_t* src, std::uint32_t* dst, int count) {
     const std::uint32_t* colors = format.colors.data();
     switch (format.bitCount) {
@@ -160,9 +189,7 @@ void convertRow(const DibFormat& format, const std::uint8_t* src, std::uint32_t*
             }
             break;
         case 8:
-            for (int x = 0; x < count; ++x) {
-                dst[x] = colors[src[x]];
-            }
+            convertIndexedBytes(colors, src, dst, count);
             break;
         case 16:
             for (int x = 0; x < count; ++x) {
@@ -226,6 +253,9 @@ int convertRows(const ScanTarget& target, const std::uint8_t* bits, std::size_t 
             convertRow(format, bits + offset, row, target.visibleWidth());
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
     return done;
 }
 

@@ -137,6 +137,18 @@ int cellHeight(const FontObject& request, FT_Face face) {
     return defaultCellHeight;
 }
 
+// The mean advance of the letters in font units, the measure of the
+// average character width.
+double letterAdvanceUnits(FT_Face face) {
+    long total = 0;
+    for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+        if (FT_Load_Char(face, c, FT_LOAD_NO_SCALE) == 0) {
+            total += face->glyph->metrics.horiAdvance;
+        }
+    }
+    return total / 52.0;
+}
+
 std::unique_ptr<RenderedFont> renderFont(const FontObject& request) {
     FontFile file = findFontFile(hostFamily(request.face), isBold(request));
     FT_Face face = nullptr;
@@ -147,7 +159,12 @@ std::unique_ptr<RenderedFont> renderFont(const FontObject& request) {
     const double unitsPerCell = face->ascender - face->descender;
     font->height = std::min(cellHeight(request, face), 1000);
     long em64 = std::lround(font->height * 64.0 * face->units_per_EM / unitsPerCell);
-    FT_Set_Char_Size(face, 0, em64, 72, 72);
+    long emWide64 = em64;
+    double letterUnits = letterAdvanceUnits(face);
+    if (request.averageWidth > 0 && letterUnits > 0) {
+        emWide64 = std::lround(request.averageWidth * 64.0 * face->units_per_EM / letterUnits);
+    }
+    FT_Set_Char_Size(face, emWide64, em64, 72, 72);
     font->ascent = static_cast<int>(std::lround(font->height * face->ascender / unitsPerCell));
     font->descent = font->height - font->ascent;
     font->internalLeading = font->height - static_cast<int>((em64 + 32) >> 6);
@@ -170,8 +187,8 @@ std::unique_ptr<RenderedFont> renderFont(const FontObject& request) {
 }  // namespace
 
 const RenderedFont& renderedFont(const FontObject& request) {
-    static std::map<std::tuple<std::string, int, int>, std::unique_ptr<RenderedFont>> fonts;
-    auto key = std::make_tuple(request.face, request.height, request.weight);
+    static std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<RenderedFont>> fonts;
+    auto key = std::make_tuple(request.face, request.height, request.averageWidth, request.weight);
     auto found = fonts.find(key);
     if (found == fonts.end()) {
         found = fonts.emplace(key, renderFont(request)).first;
@@ -192,16 +209,31 @@ int textWidth(const RenderedFont& font, const char* text, int count) {
     return width;
 }
 
+// Where a glyph's ink lies with the pen at x on the given baseline.
+static Box inkBox(const Glyph& glyph, int x, int baseline) {
+    return {x + glyph.left, baseline - glyph.top, x + glyph.left + glyph.width,
+            baseline - glyph.top + glyph.rows};
+}
+
 void paintText(Canvas& canvas, const RenderedFont& font, int x, int top, const char* text,
                int count, std::uint32_t pixel, Box limit) {
-    Box cell{x, top, x + textWidth(font, text, count), top + font.height};
     int baseline = top + font.ascent;
-    forEachVisiblePart(canvas, intersect(cell, limit), [&](Box part) {
+    // A few glyphs reach a pixel past their cell; they are drawn whole.
+    Box touched{x, top, x + textWidth(font, text, count), top + font.height};
+    for (int i = 0, pen = x; i < count; ++i) {
+        const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
+        if (glyph.rows > 0) {
+            Box ink = inkBox(glyph, pen, baseline);
+            touched = {std::min(touched.left, ink.left), std::min(touched.top, ink.top),
+                       std::max(touched.right, ink.right), std::max(touched.bottom, ink.bottom)};
+        }
+        pen += glyph.advance;
+    }
+    forEachVisiblePart(canvas, intersect(touched, limit), [&](Box part) {
         int pen = x;
         for (int i = 0; i < count; ++i) {
             const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
-            Box ink{pen + glyph.left, baseline - glyph.top, pen + glyph.left + glyph.width,
-                    baseline - glyph.top + glyph.rows};
+            Box ink = inkBox(glyph, pen, baseline);
             Box drawn = intersect(ink, part);
             for (int y = drawn.top; y < drawn.bottom; ++y) {
                 const std::uint8_t* inkRow = glyph.ink.data() + (y - ink.top) * glyph.width;

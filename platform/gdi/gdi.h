@@ -181,9 +181,12 @@ int GetObject(HGDIOBJ object, int size, void* out);  // bytes written, 0 on fail
 // --- Bitmaps ---
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);  // black
 // Converts scanLines rows from startScan (counted from the bottom for a
-// bottom-up image) into bitmap. Reads at most bitsSize bytes of bits; a run
-// that would reach past the bitmap or the bits ends the conversion, rows not
-// reached keep their pixels. Returns the number of rows converted.
+// bottom-up image) into bitmap. info is a core header (12 bytes) or an info
+// header of 40, 52, 56, 108 or 124 bytes, followed by its colour table (or,
+// for BI_BITFIELDS after a 40-byte header, three masks); the caller's block
+// must hold them. Colour indexes past the table give black. Reads at most bitsSize bytes of bits; a
+// run that would reach past the bitmap or the bits ends the conversion, rows not reached keep their
+// pixels. Returns the number of rows converted.
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits,
               DWORD bitsSize, const BITMAPINFO* info, UINT usage);
 // A bitmap compatible with dc of the header's size; with CBM_INIT, filled
@@ -215,6 +218,8 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);  // retu
 UINT RealizePalette(HDC dc);
 
 // --- Text (ANSI code page bytes) ---
+// height: the cell height, or negated the character height; width: the
+// average character width, 0 for the face's own proportions.
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outputPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
@@ -226,5 +231,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word
 BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
-// count -1: up to the terminating zero. Returns the height of the text.
+// count -1: up to the terminating zero. Returns the height of the text
+// (with DT_VCENTER, measured from the rectangle's top); an empty text is one
+// empty line. "&x" underlines x, "&&" shows "&", unless DT_NOPREFIX.
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);

@@ -51,8 +51,10 @@ void makeStock(Table& table) {
     addStock(table, GRAY_BRUSH, BrushObject{RGB(128, 128, 128), false});
     addStock(table, BLACK_BRUSH, BrushObject{RGB(0, 0, 0), false});
     addStock(table, NULL_BRUSH, BrushObject{0, true});
-    addStock(table, ANSI_VAR_FONT, FontObject{"MS Sans Serif", 13, FW_NORMAL});
-    addStock(table, SYSTEM_FONT, FontObject{"System", 16, FW_BOLD});
+    addStock(table, ANSI_VAR_FONT, FontObject{"MS Sans Serif", 13, 0, FW_NORMAL});
+    // As narrow as the old System font, whose widths the program's pixel
+    // layouts (the calendar's 24-pixel cells) were drawn for.
+    addStock(table, SYSTEM_FONT, FontObject{"System", 16, 8, FW_BOLD});
     addStock(table, DEFAULT_PALETTE, defaultPalette());
     table.stockBitmap = addStock(table, -1, BitmapObject{1, 1, {0}});
 }
@@ -140,10 +142,6 @@ HGDIOBJ stockObject(int index) {
     Table& t = table();
     auto found = t.stock.find(index);
     return found == t.stock.end() ? HGDIOBJ() : HGDIOBJ(found->second);
-}
-
-HBITMAP stockBitmap() {
-    return HBITMAP(HGDIOBJ(table().stockBitmap));
 }
 
 void countRealization(ContextObject& context) {

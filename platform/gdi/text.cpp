@@ -1,4 +1,5 @@
 // Text state of a context, TextOut and text measurement.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/fonts.h"
@@ -52,8 +53,10 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     const RenderedFont& font = contextFont(*context);
     int width = textWidth(font, text, count);
     UINT horizontal = context->textAlign & TA_CENTER;
-    int left = horizontal == TA_CENTER ? x - width / 2 : horizontal == TA_RIGHT ? x - width : x;
-    Box cell = canvas.toPixels({left, y, left + width, y + font.height});
+    long long left = horizontal == TA_CENTER  ? x - width / 2LL
+                     : horizontal == TA_RIGHT ? static_cast<long long>(x) - width
+                                              : x;
+    Box cell = canvas.toPixels(extent(left, y, width, font.height));
     if (context->backgroundMode == OPAQUE) {
         fillBox(canvas, cell, toPixel(context->backgroundColor));
     }
@@ -107,11 +110,12 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
     return TRUE;
 }
 
-HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
-                 BYTE, LPCSTR face) {
+HFONT CreateFont(int height, int width, int, int, int weight, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE,
+                 BYTE, BYTE, LPCSTR face) {
     Object object;
     constexpr std::size_t faceSize = 32;  // with its terminating zero, as of old
     std::string name = face ? std::string(face, strnlen(face, faceSize - 1)) : std::string();
-    object.body = FontObject{name, height, weight == 0 ? FW_NORMAL : weight};
+    object.body =
+        FontObject{name, height, std::clamp(width, 0, 1000), weight == 0 ? FW_NORMAL : weight};
     return HFONT(HGDIOBJ(addObject(std::move(object))));
 }

@@ -30,7 +30,7 @@ IndexedImage greyRamp(const DecodedImage& image) {
         const auto byte = static_cast<std::uint8_t>(level);
         out.palette[level] = {byte, byte, byte};
     }
-    std::copy(image.samples.begin(), image.samples.end(), out.indices.begin());
+    std::copy(image.samples.get(), image.samples.get() + image.sampleCount(), out.indices.begin());
     return out;
 }
 
@@ -41,7 +41,7 @@ std::optional<IndexedImage> exactColours(const DecodedImage& image) {
     std::vector<std::uint32_t> keys(std::size_t{1} << slotBits, 0);  // colour + 1; 0 is free
     std::vector<std::uint8_t> slotIndex(keys.size(), 0);
     IndexedImage out = blankIndexed(image);
-    const std::uint8_t* pixel = image.samples.data();
+    const std::uint8_t* pixel = image.samples.get();
     for (std::uint8_t& index : out.indices) {
         const std::uint32_t key = (pixel[0] << 16 | pixel[1] << 8 | pixel[2]) + 1;
         std::uint32_t slot = (key * 2654435761u) >> (32 - slotBits);
@@ -102,8 +102,8 @@ Moments histogramOf(const DecodedImage& image) {
     Moments m{std::vector<std::int64_t>(size), std::vector<std::int64_t>(size),
               std::vector<std::int64_t>(size), std::vector<std::int64_t>(size),
               std::vector<double>(size)};
-    const std::uint8_t* pixel = image.samples.data();
-    const std::uint8_t* end = pixel + image.samples.size();
+    const std::uint8_t* pixel = image.samples.get();
+    const std::uint8_t* end = pixel + image.sampleCount();
     for (; pixel != end; pixel += 3) {
         const int r = pixel[0], g = pixel[1], b = pixel[2];
         const int cell = cellOf((r >> 3) + 1, (g >> 3) + 1, (b >> 3) + 1);
@@ -136,35 +136,35 @@ T face(const Box& box, int axis, int position, const std::vector<T>& table) {
            at(box.low[a], box.high[b]) + at(box.low[a], box.low[b]);
 }
 
-// Sum over the part of the box from its lower bound up to `position`.
-template <class T>
-T slab(const Box& box, int axis, int position, const std::vector<T>& table) {
-    return face(box, axis, position, table) - face(box, axis, box.low[axis], table);
-}
-
 template <class T>
 T volume(const Box& box, const std::vector<T>& table) {
-    return slab(box, 0, box.high[0], table);
+    return face(box, 0, box.high[0], table) - face(box, 0, box.low[0], table);
 }
 
 struct Sums {
     double weight, red, green, blue;
     double spread() const { return (red * red + green * green + blue * blue) / weight; }
+    Sums operator-(const Sums& other) const {
+        return {weight - other.weight, red - other.red, green - other.green, blue - other.blue};
+    }
 };
 
-Sums sumsOf(const Box& box, int axis, int position, const Moments& m) {
-    return {static_cast<double>(slab(box, axis, position, m.weight)),
-            static_cast<double>(slab(box, axis, position, m.red)),
-            static_cast<double>(slab(box, axis, position, m.green)),
-            static_cast<double>(slab(box, axis, position, m.blue))};
+Sums faceSums(const Box& box, int axis, int position, const Moments& m) {
+    return {static_cast<double>(face(box, axis, position, m.weight)),
+            static_cast<double>(face(box, axis, position, m.red)),
+            static_cast<double>(face(box, axis, position, m.green)),
+            static_cast<double>(face(box, axis, position, m.blue))};
+}
+
+Sums wholeSums(const Box& box, const Moments& m) {
+    return faceSums(box, 0, box.high[0], m) - faceSums(box, 0, box.low[0], m);
 }
 
 double variance(const Box& box, const Moments& m) {
     if (box.cells() <= 1) {
         return 0;
     }
-    const Sums whole = sumsOf(box, 0, box.high[0], m);
-    return volume(box, m.squares) - whole.spread();
+    return volume(box, m.squares) - wholeSums(box, m).spread();
 }
 
 struct CutChoice {
@@ -173,12 +173,12 @@ struct CutChoice {
 };
 
 CutChoice bestCut(const Box& box, int axis, const Moments& m) {
-    const Sums whole = sumsOf(box, 0, box.high[0], m);
+    const Sums whole = wholeSums(box, m);
+    const Sums below = faceSums(box, axis, box.low[axis], m);
     CutChoice best;
     for (int position = box.low[axis] + 1; position < box.high[axis]; ++position) {
-        const Sums half = sumsOf(box, axis, position, m);
-        const Sums rest{whole.weight - half.weight, whole.red - half.red, whole.green - half.green,
-                        whole.blue - half.blue};
+        const Sums half = faceSums(box, axis, position, m) - below;
+        const Sums rest = whole - half;
         if (half.weight == 0 || rest.weight == 0) {
             continue;
         }
@@ -230,7 +230,7 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
         }
     }
     for (int i = 0; i < count; ++i) {
-        const Sums s = sumsOf(boxes[i], 0, boxes[i].high[0], m);
+        const Sums s = wholeSums(boxes[i], m);
         if (s.weight > 0) {
             palette[i] = {clampToByte(static_cast<int>(s.red / s.weight + 0.5)),
                           clampToByte(static_cast<int>(s.green / s.weight + 0.5)),
@@ -240,19 +240,20 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
     return count;
 }
 
-// Nearest palette colour by squared distance, cached per 64-level cell.
+// Nearest palette colour by squared distance, looked up once per cell of
+// 32 x 64 x 32 levels (the eye tells greens apart best) and then cached.
 class NearestColour {
   public:
     NearestColour(const Palette& palette, int colours)
-        : palette_(palette), colours_(colours), cache_(64 * 64 * 64, -1) {}
+        : palette_(palette), colours_(colours), cache_(32 * 64 * 32, 0) {}
 
     int operator()(int red, int green, int blue) {
-        const int key = (red >> 2) << 12 | (green >> 2) << 6 | (blue >> 2);
-        if (cache_[key] < 0) {
-            cache_[key] = static_cast<std::int16_t>(
-                search((red & ~3) + 2, (green & ~3) + 2, (blue & ~3) + 2));
+        std::uint16_t& cached = cache_[(red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3)];
+        if (cached == 0) {
+            cached = static_cast<std::uint16_t>(
+                search((red & ~7) + 4, (green & ~3) + 2, (blue & ~7) + 4) + 1);
         }
-        return cache_[key];
+        return cached - 1;
     }
 
   private:
@@ -273,61 +274,89 @@ class NearestColour {
 
     const Palette& palette_;
     int colours_;
-    std::vector<std::int16_t> cache_;
+    std::vector<std::uint16_t> cache_;  // index + 1; 0 not yet looked up
 };
 
 // Floyd-Steinberg error diffusion in serpentine order; errors are kept in
 // sixteenths and each wanted colour is clamped to the representable range,
 // so an error never grows past one step.
 template <class Nearest>
-void ditherInto(const DecodedImage& image, const Palette& palette, Nearest&& nearest,
+void ditherInto(const DecodedImage& image, const Palette& palette, Nearest& nearest,
                 IndexedImage& out) {
     const int width = image.width;
     const std::size_t rowErrors = static_cast<std::size_t>(width + 2) * 3;
     std::vector<int> thisRow(rowErrors, 0), nextRow(rowErrors, 0);
     for (int y = 0; y < image.height; ++y) {
         const bool forward = y % 2 == 0;
-        const int step = forward ? 1 : -1;
+        const std::ptrdiff_t step = forward ? 1 : -1, step3 = step * 3;
+        const int start = forward ? 0 : width - 1;
         std::fill(nextRow.begin(), nextRow.end(), 0);
-        const std::uint8_t* row = image.samples.data() + static_cast<std::size_t>(y) * width * 3;
-        std::uint8_t* indices = out.indices.data() + static_cast<std::size_t>(y) * width;
-        for (int i = 0; i < width; ++i) {
-            const int x = forward ? i : width - 1 - i;
-            int* here = &thisRow[static_cast<std::size_t>(x + 1) * 3];
-            int* below = &nextRow[static_cast<std::size_t>(x + 1) * 3];
-            int wanted[3];
+        const std::uint8_t* in =
+            image.samples.get() + (static_cast<std::size_t>(y) * width + start) * 3;
+        std::uint8_t* index = out.indices.data() + static_cast<std::size_t>(y) * width + start;
+        int* here = &thisRow[static_cast<std::size_t>(start + 1) * 3];
+        int* below = &nextRow[static_cast<std::size_t>(start + 1) * 3];
+        // The previous pixel's share stays in registers; the next row's
+        // shares go through memory, off the path from one pixel to the next.
+        int aheadRed = 0, aheadGreen = 0, aheadBlue = 0;
+        for (int i = 0; i < width; ++i, in += step3, index += step, here += step3, below += step3) {
+            const int r = clampToByte(in[0] + ((here[0] + aheadRed + 8) >> 4));
+            const int g = clampToByte(in[1] + ((here[1] + aheadGreen + 8) >> 4));
+            const int b = clampToByte(in[2] + ((here[2] + aheadBlue + 8) >> 4));
+            const int chosen = nearest(r, g, b);
+            *index = static_cast<std::uint8_t>(chosen);
+            const Rgb got = palette[chosen];
+            const int error[3] = {r - got.red, g - got.green, b - got.blue};
+            aheadRed = error[0] * 7;
+            aheadGreen = error[1] * 7;
+            aheadBlue = error[2] * 7;
             for (int c = 0; c < 3; ++c) {
-                wanted[c] = clampToByte(row[x * 3 + c] + ((here[c] + 8) >> 4));
-            }
-            const int index = nearest(wanted[0], wanted[1], wanted[2]);
-            indices[x] = static_cast<std::uint8_t>(index);
-            const int got[3] = {palette[index].red, palette[index].green, palette[index].blue};
-            for (int c = 0; c < 3; ++c) {
-                const int error = wanted[c] - got[c];
-                here[step * 3 + c] += error * 7;
-                below[-step * 3 + c] += error * 3;
-                below[c] += error * 5;
-                below[step * 3 + c] += error;
+                below[-step3 + c] += error[c] * 3;
+                below[c] += error[c] * 5;
+                below[step3 + c] += error[c];
             }
         }
         std::swap(thisRow, nextRow);
     }
 }
 
-constexpr int cubeRed = 6, cubeGreen = 7, cubeBlue = 6;
+// The fixed palette of the fast pass: 6 x 7 x 6 evenly spaced levels.
+class ColourCube {
+  public:
+    static constexpr int reds = 6, greens = 7, blues = 6;
+    static constexpr int colours = reds * greens * blues;
 
-int cubeLevel(int value, int levels) {
-    return (value * (levels - 1) + 127) / 255;
-}
+    ColourCube() {
+        for (int value = 0; value < 256; ++value) {
+            redPart_[value] = static_cast<std::uint8_t>(levelOf(value, reds) * greens * blues);
+            greenPart_[value] = static_cast<std::uint8_t>(levelOf(value, greens) * blues);
+            bluePart_[value] = static_cast<std::uint8_t>(levelOf(value, blues));
+        }
+    }
 
-int cubeIndex(int red, int green, int blue) {
-    return (cubeLevel(red, cubeRed) * cubeGreen + cubeLevel(green, cubeGreen)) * cubeBlue +
-           cubeLevel(blue, cubeBlue);
-}
+    void fill(Palette& palette) const {
+        for (int r = 0; r < reds; ++r) {
+            for (int g = 0; g < greens; ++g) {
+                for (int b = 0; b < blues; ++b) {
+                    palette[(r * greens + g) * blues + b] = {valueOf(r, reds), valueOf(g, greens),
+                                                             valueOf(b, blues)};
+                }
+            }
+        }
+    }
 
-std::uint8_t cubeValue(int level, int levels) {
-    return static_cast<std::uint8_t>((level * 255 + (levels - 1) / 2) / (levels - 1));
-}
+    int operator()(int red, int green, int blue) const {
+        return redPart_[red] + greenPart_[green] + bluePart_[blue];
+    }
+
+  private:
+    static int levelOf(int value, int levels) { return (value * (levels - 1) + 127) / 255; }
+    static std::uint8_t valueOf(int level, int levels) {
+        return static_cast<std::uint8_t>((level * 255 + (levels - 1) / 2) / (levels - 1));
+    }
+
+    std::array<std::uint8_t, 256> redPart_{}, greenPart_{}, bluePart_{};
+};
 
 }  // namespace
 
@@ -340,7 +369,8 @@ IndexedImage reduceColours(const DecodedImage& image) {
     }
     IndexedImage out = blankIndexed(image);
     out.colours = wuPalette(image, out.palette);
-    ditherInto(image, out.palette, NearestColour(out.palette, out.colours), out);
+    NearestColour nearest(out.palette, out.colours);
+    ditherInto(image, out.palette, nearest, out);
     return out;
 }
 
@@ -349,16 +379,10 @@ IndexedImage reduceColoursFast(const DecodedImage& image) {
         return greyRamp(image);
     }
     IndexedImage out = blankIndexed(image);
-    out.colours = cubeRed * cubeGreen * cubeBlue;
-    for (int r = 0; r < cubeRed; ++r) {
-        for (int g = 0; g < cubeGreen; ++g) {
-            for (int b = 0; b < cubeBlue; ++b) {
-                out.palette[(r * cubeGreen + g) * cubeBlue + b] = {
-                    cubeValue(r, cubeRed), cubeValue(g, cubeGreen), cubeValue(b, cubeBlue)};
-            }
-        }
-    }
-    ditherInto(image, out.palette, cubeIndex, out);
+    const ColourCube cube;
+    out.colours = ColourCube::colours;
+    cube.fill(out.palette);
+    ditherInto(image, out.palette, cube, out);
     return out;
 }
 

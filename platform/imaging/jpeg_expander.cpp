@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
 
 #include <jpeglib.h>
 
@@ -68,6 +67,17 @@ int orientationFromMarkers(j_decompress_ptr info) {
     return 1;
 }
 
+// A progressive file is held whole as coefficients before its first row
+// comes out.
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& info) {
+    std::uint64_t total = 0;
+    for (int c = 0; info.progressive_mode && c < info.num_components; ++c) {
+        total += std::uint64_t{info.comp_info[c].width_in_blocks} *
+                 info.comp_info[c].height_in_blocks * sizeof(JBLOCK);
+    }
+    return total;
+}
+
 struct DecodeResult {
     DecodedImage image;
     int orientation = 1;
@@ -76,12 +86,13 @@ struct DecodeResult {
 void readRows(j_decompress_ptr info, DecodedImage& out) {
     const std::size_t rowBytes = static_cast<std::size_t>(out.width) * (out.grey ? 1 : 3);
     if (info->out_color_space == JCS_CMYK) {
-        std::vector<JSAMPLE> cmykRow(static_cast<std::size_t>(info->output_width) * 4);
-        JSAMPROW rows[1] = {cmykRow.data()};
+        // From libjpeg's own pool, so that a longjmp out of the decode frees it.
+        JSAMPARRAY cmykRow = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info),
+                                                        JPOOL_IMAGE, info->output_width * 4, 1);
         while (info->output_scanline < info->output_height) {
-            std::uint8_t* target = out.samples.data() + info->output_scanline * rowBytes;
-            jpeg_read_scanlines(info, rows, 1);
-            convertCmykRow(cmykRow.data(), target, info->output_width, info->saw_Adobe_marker);
+            std::uint8_t* target = out.samples.get() + info->output_scanline * rowBytes;
+            jpeg_read_scanlines(info, cmykRow, 1);
+            convertCmykRow(cmykRow[0], target, info->output_width, info->saw_Adobe_marker);
         }
         return;
     }
@@ -90,7 +101,7 @@ void readRows(j_decompress_ptr info, DecodedImage& out) {
         const JDIMENSION count =
             std::min<JDIMENSION>(16, info->output_height - info->output_scanline);
         for (JDIMENSION i = 0; i < count; ++i) {
-            rows[i] = out.samples.data() + (info->output_scanline + i) * rowBytes;
+            rows[i] = out.samples.get() + (info->output_scanline + i) * rowBytes;
         }
         jpeg_read_scanlines(info, rows, count);
     }
@@ -120,7 +131,8 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeR
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (!pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3, size)) {
+    if (!pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3,
+                        size + coefficientBytes(info))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -135,8 +147,7 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeR
     result.image.width = static_cast<int>(info.output_width);
     result.image.height = static_cast<int>(info.output_height);
     result.image.grey = grey;
-    result.image.samples.resize(static_cast<std::size_t>(info.output_width) * info.output_height *
-                                (grey ? 1 : 3));
+    result.image.allocate();
     readRows(&info, result.image);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -189,6 +189,22 @@ TEST_F(GdiTest, ColourCountIsReadAsSixteenBits) {
     EXPECT_EQ(convert(3, 1, dib, {0, 1, 7, 0}).picture, "12.\n");
 }
 
+TEST_F(GdiTest, LongEightBitRowsConvertEveryPixel) {
+    // 19 pixels a row: the rows of the bitmap start at every alignment.
+    DibInfo dib(19, 4, 8, BI_RGB, 5);
+    Bytes bits;
+    std::string row;
+    for (int x = 0; x < 20; ++x) {
+        bits.push_back(static_cast<std::uint8_t>(x % 5));
+        row += x < 19 ? static_cast<char>('1' + x % 5) : '\n';
+    }
+    Bytes four;
+    for (int y = 0; y < 4; ++y) {
+        four.insert(four.end(), bits.begin(), bits.end());
+    }
+    EXPECT_EQ(convert(19, 4, dib, four).picture, row + row + row + row);
+}
+
 TEST_F(GdiTest, TopDownRowsStartAtTheTop) {
     DibInfo dib(3, -2, 8, BI_RGB, 4);
     EXPECT_EQ(convert(3, 2, dib, {0, 1, 2, 0, 3, 3, 3, 0}).picture, rows({"123", "444"}));
@@ -296,6 +312,7 @@ TEST_F(GdiTest, RefusesFormsItCannotConvert) {
           Refused{"run-length of 24 bits", 4, 2, 24, BI_RLE8, 40},
           Refused{"2 bits", 4, 2, 2, BI_RGB, 40}, Refused{"zero width", 0, 2, 8, BI_RGB, 40},
           Refused{"header too small", 4, 2, 8, BI_RGB, 20},
+          Refused{"header of an unknown size", 4, 2, 8, BI_RGB, 2000},
           Refused{"unknown compression", 4, 2, 8, 7, 40}}) {
         DibInfo dib(c.width, c.height, c.bitCount, c.compression, 0, c.headerSize);
         Converted result = convert(4, 2, dib, Bytes(64, 1));

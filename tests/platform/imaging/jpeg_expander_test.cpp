@@ -35,26 +35,6 @@ picture_files::RgbPixels quadrants() {
     return pixels;
 }
 
-// Where the start-of-frame marker keeps the height and then the width.
-std::size_t frameSizeOffset(const std::string& file) {
-    for (std::size_t i = 2; i + 9 < file.size(); ++i) {
-        const auto marker = static_cast<unsigned char>(file[i + 1]);
-        if (static_cast<unsigned char>(file[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
-            return i + 5;
-        }
-    }
-    return 0;
-}
-
-std::string withFrameSize(std::string file, unsigned width, unsigned height) {
-    const std::size_t at = frameSizeOffset(file);
-    file[at] = static_cast<char>(height >> 8);
-    file[at + 1] = static_cast<char>(height);
-    file[at + 2] = static_cast<char>(width >> 8);
-    file[at + 3] = static_cast<char>(width);
-    return file;
-}
-
 }  // namespace
 
 TEST(JpegExpander, EveryColourKindShowsItsColours) {
@@ -147,6 +127,8 @@ TEST(JpegExpander, PreviewDecodesAtTheReducedScale) {
 
 TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
     const std::string good = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48));
+    const std::string cmyk = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48),
+                                                     {.colour = JpegColour::cmyk});
     std::string corrupt = good;
     for (std::size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i) {
         corrupt[i] = static_cast<char>(0xFF);
@@ -161,10 +143,11 @@ TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
         {"cut in the headers", good.substr(0, 100)},
         {"cut in the picture data", good.substr(0, good.size() / 2)},
         {"end marker missing", good.substr(0, good.size() - 2)},
+        {"cmyk cut in the picture data", cmyk.substr(0, cmyk.size() / 2)},
         {"corrupt picture data", corrupt},
-        {"zero height", withFrameSize(good, 64, 0)},
-        {"over 100 megapixels", withFrameSize(good, 20000, 20000)},
-        {"a side over 32767", withFrameSize(good, 40000, 48)},
+        {"zero height", picture_files::withJpegSize(good, 64, 0)},
+        {"over 100 megapixels", picture_files::withJpegSize(good, 20000, 20000)},
+        {"a side over 32767", picture_files::withJpegSize(good, 40000, 48)},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(expand(c.file)) << c.name;

@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace picture_files {
 namespace {
@@ -193,6 +194,33 @@ std::string makePng(const PngPicture& picture) {
     png_write_image(png, rowPointers.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+std::string withJpegSize(std::string file, unsigned width, unsigned height) {
+    for (std::size_t i = 2; i + 9 < file.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(file[i + 1]);
+        if (static_cast<unsigned char>(file[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            file[i + 5] = static_cast<char>(height >> 8);
+            file[i + 6] = static_cast<char>(height);
+            file[i + 7] = static_cast<char>(width >> 8);
+            file[i + 8] = static_cast<char>(width);
+            break;
+        }
+    }
+    return file;
+}
+
+std::string withPngSize(std::string file, std::uint32_t width, std::uint32_t height) {
+    auto putBigEndian = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    putBigEndian(16, width);
+    putBigEndian(20, height);
+    putBigEndian(29, static_cast<std::uint32_t>(
+                         crc32(0, reinterpret_cast<const Bytef*>(file.data()) + 12, 17)));
     return file;
 }
 

@@ -44,4 +44,9 @@ struct PngPicture {
 
 std::string makePng(const PngPicture& picture);
 
+// The same file claiming another size (the start of frame, or IHDR with its
+// checksum made right again): for the size limits.
+std::string withJpegSize(std::string file, unsigned width, unsigned height);
+std::string withPngSize(std::string file, std::uint32_t width, std::uint32_t height);
+
 }  // namespace picture_files

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -28,18 +27,6 @@ constexpr Rgb black{0, 0, 0}, white{255, 255, 255}, red{255, 0, 0}, green{0, 255
 // A 2 x 2 picture of the given kind and samples, read in reading order.
 PngPicture square(int colourType, int bitDepth, std::vector<std::uint16_t> samples) {
     return PngPicture{2, 2, colourType, bitDepth, std::move(samples), {}, {}, false};
-}
-
-std::string withIhdrSize(std::string file, std::uint32_t width, std::uint32_t height) {
-    for (int i = 0; i < 4; ++i) {
-        file[16 + i] = static_cast<char>(width >> (24 - 8 * i));
-        file[20 + i] = static_cast<char>(height >> (24 - 8 * i));
-    }
-    const auto crc = static_cast<std::uint32_t>(crc32(0, bytesOf(file) + 12, 17));
-    for (int i = 0; i < 4; ++i) {
-        file[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    }
-    return file;
 }
 
 }  // namespace
@@ -149,9 +136,9 @@ TEST(PngExpander, DamagedOrOversizedFilesAreRefused) {
         {"signature only", good.substr(0, 8), false},
         {"cut in the header", good.substr(0, 20), false},
         {"header checksum wrong", badHeaderCrc, false},
-        {"over 100 megapixels", withIhdrSize(good, 20000, 20000), false},
-        {"a side over 32767", withIhdrSize(good, 40000, 48), false},
-        {"zero width", withIhdrSize(good, 0, 48), false},
+        {"over 100 megapixels", picture_files::withPngSize(good, 20000, 20000), false},
+        {"a side over 32767", picture_files::withPngSize(good, 40000, 48), false},
+        {"zero width", picture_files::withPngSize(good, 0, 48), false},
         {"cut in the picture data", good.substr(0, good.size() / 2), true},
         {"corrupt picture data", corruptData, true},
     };

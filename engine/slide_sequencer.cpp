@@ -1,0 +1,310 @@
+#include "engine/slide_sequencer.h"
+
+#include <algorithm>
+
+#include "calendar/today.h"
+#include "engine/collection_change.h"
+#include "engine/image_list.h"
+#include "engine/random_numbers.h"
+#include "engine/saver_state.h"
+#include "engine/transitions.h"
+#include "images/load_picture.h"
+#include "settings/option_tables.h"
+#include "settings/settings_store.h"
+
+SlideSequencer sequencer;
+
+void SlideSequencer::reset() {
+    *this = SlideSequencer{};
+}
+
+namespace {
+
+constexpr int drawnEffectCount = effectImplode - effectHorizontalCrush + 1;
+
+constexpr UINT soundFromMemory = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;
+constexpr UINT soundFromFile = SND_ASYNC | SND_NODEFAULT;
+
+using Transition = std::int16_t (*)(HWND, const Picture&, std::int16_t);
+
+Picture& slide() {
+    return sequencer.slidePicture;
+}
+
+// The collection to list after the last picture, or -1 to repeat the list.
+int collectionAfterWrap() {
+    int count = std::min<int>(settings.numberOfCollections, maxCollections);
+    if (count <= 0) {
+        return -1;
+    }
+    int current = settings.currentCollection;
+    switch (settings.imageChanges) {
+        case changeSequentially:
+            return nextCollectionInOrder(current, count);
+        case changeRandomly:
+            return otherCollection(current, count, nextRandom());
+        case changeDaily:
+        case changeWeekly:
+        case changeMonthly: {
+            std::int32_t year = 0;
+            std::int16_t month = 0;
+            std::int16_t day = 0;
+            std::int32_t today = readToday(year, month, day);
+            return collectionForPeriod(
+                periodsSinceDayZero(settings.imageChanges, year, month, today), count);
+        }
+        default:
+            return -1;
+    }
+}
+
+bool atEndOfList() {
+    bool endOfSelection =
+        settings.imageDisplay != 0 && sequencer.slideIndex == settings.numberOfSelections;
+    // imageCount never exceeds the list; the second bound only keeps a stray
+    // index inside both tables.
+    return endOfSelection || sequencer.slideIndex >= imageFiles.imageCount ||
+           sequencer.slideIndex >= maxImages;
+}
+
+void wrapList() {
+    int next = collectionAfterWrap();
+    if (next >= 0) {
+        settings.currentCollection = static_cast<std::int16_t>(next);
+        fillImageList(saver.imageListBox, collectionDirectory(settings.collections[next]));
+    }
+    sequencer.slideIndex = 0;
+}
+
+int loadNextPicture(HWND window) {
+    if (atEndOfList()) {
+        wrapList();
+    }
+    int index = sequencer.slideIndex++;
+    sequencer.slideName =
+        settings.imageDisplay != 0 ? settings.selections[index] : imageFiles.ImageList[index];
+    releasePicture(slide());
+    char path[pathSize];
+    copyText(path, joinPath(settings.imageDirectory, sequencer.slideName));
+    if (loadPicture(window, slide(), path, settings.fullScreen, 0) < 0) {
+        return -1;
+    }
+    if (saver.randomEffects) {
+        settings.imageEffects =
+            static_cast<std::int16_t>(nextRandom() % drawnEffectCount + effectHorizontalCrush);
+    }
+    return 0;
+}
+
+void startTransition(HWND window) {
+    struct Start {
+        Transition routine;
+        SlideState reveal;
+    };
+    static constexpr Start starts[] = {
+        {horizontalCrush, SlideState::HCrushReveal},   {verticalCrush, SlideState::VCrushReveal},
+        {diagonalWipe, SlideState::DiagonalRevealTop}, {explodeRings, SlideState::ExplodeReveal},
+        {implodeRings, SlideState::ImplodeReveal},
+    };
+    int effect = settings.imageEffects;
+    if (effect == effectNone) {
+        plainCopy(window, slide());
+        sequencer.slideState = SlideState::PlainShown;
+    } else if (effect >= effectHorizontalCrush && effect <= effectImplode) {
+        const Start& start = starts[effect - effectHorizontalCrush];
+        start.routine(window, slide(), transitionStart);
+        sequencer.slideState = start.reveal;
+    }
+}
+
+void finishRemoval() {
+    releasePicture(slide());
+    sequencer.loadPending = 1;
+}
+
+void reveal(HWND window, Transition routine, std::int16_t mode, SlideState hold) {
+    if (routine(window, slide(), mode)) {
+        startHold(window, hold);
+    }
+}
+
+void advanceWhenDone(HWND window, Transition routine, std::int16_t mode, SlideState next) {
+    if (routine(window, slide(), mode)) {
+        sequencer.slideState = next;
+    }
+}
+
+// Once the hold is released, the picture is blackened and the removal
+// pattern starts over the black copy.
+void removeWhenReleased(HWND window, Transition removal, SlideState next) {
+    if (sequencer.holding) {
+        return;
+    }
+    blackenPicture(window, slide());
+    removal(window, slide(), transitionStart);
+    sequencer.slideState = next;
+}
+
+void removeStep(HWND window, Transition routine, std::int16_t mode) {
+    if (routine(window, slide(), mode)) {
+        finishRemoval();
+    }
+}
+
+void removePlainPicture(HWND window) {
+    if (settings.audio) {
+        sndPlaySound(nullptr, 0);
+    }
+    blackenPicture(window, slide());
+    plainCopy(window, slide());
+    finishRemoval();
+}
+
+void runState(HWND window) {
+    switch (sequencer.slideState) {
+        case SlideState::PlainShown:
+            startHold(window, SlideState::PlainHold);
+            break;
+        case SlideState::PlainHold:
+            if (!sequencer.holding) {
+                sequencer.slideState = SlideState::PlainRemove;
+            }
+            break;
+        case SlideState::PlainRemove:
+            removePlainPicture(window);
+            break;
+        case SlideState::HCrushReveal:
+            reveal(window, horizontalCrush, transitionStep, SlideState::HCrushHold);
+            break;
+        case SlideState::HCrushHold:
+            removeWhenReleased(window, horizontalCrush, SlideState::HCrushRemove);
+            break;
+        case SlideState::HCrushRemove:
+            removeStep(window, horizontalCrush, transitionStep);
+            break;
+        case SlideState::VCrushReveal:
+            reveal(window, verticalCrush, transitionStep, SlideState::VCrushHold);
+            break;
+        case SlideState::VCrushHold:
+            removeWhenReleased(window, verticalCrush, SlideState::VCrushRemove);
+            break;
+        case SlideState::VCrushRemove:
+            removeStep(window, verticalCrush, transitionStep);
+            break;
+        case SlideState::DiagonalRevealTop:
+            advanceWhenDone(window, diagonalWipe, transitionStep, SlideState::DiagonalRevealRight);
+            break;
+        case SlideState::DiagonalRevealRight:
+            reveal(window, diagonalWipe, transitionSecondHalf, SlideState::DiagonalHold);
+            break;
+        case SlideState::DiagonalHold:
+            removeWhenReleased(window, diagonalWipe, SlideState::DiagonalRemoveTop);
+            break;
+        case SlideState::DiagonalRemoveTop:
+            advanceWhenDone(window, diagonalWipe, transitionStep, SlideState::DiagonalRemoveRight);
+            break;
+        case SlideState::DiagonalRemoveRight:
+            removeStep(window, diagonalWipe, transitionSecondHalf);
+            break;
+        case SlideState::ExplodeReveal:
+            reveal(window, explodeRings, transitionStep, SlideState::ExplodeHold);
+            break;
+        case SlideState::ExplodeHold:
+            // An exploded picture is eaten from the edges inward.
+            removeWhenReleased(window, implodeRings, SlideState::ExplodeRemove);
+            break;
+        case SlideState::ExplodeRemove:
+            removeStep(window, implodeRings, transitionStep);
+            break;
+        case SlideState::ImplodeReveal:
+            reveal(window, implodeRings, transitionStep, SlideState::ImplodeHold);
+            break;
+        case SlideState::ImplodeHold:
+            removeWhenReleased(window, implodeRings, SlideState::ImplodeRemove);
+            break;
+        case SlideState::ImplodeRemove:
+            removeStep(window, implodeRings, transitionStep);
+            break;
+    }
+}
+
+void releaseHold() {
+    if (!sequencer.holding) {
+        return;
+    }
+    if (!settings.calendar || glideStep(saver.panelPicture)) {
+        sequencer.holding = 0;
+    }
+}
+
+void playSlideSound() {
+    if (settings.audio) {
+        sndPlaySound(static_cast<LPCSTR>(saver.builtInSound), soundFromMemory);
+    } else {
+        sndPlaySound(soundPathFor(joinPath(settings.imageDirectory, sequencer.slideName)),
+                     soundFromFile);
+    }
+}
+
+// The settings store keeps the row inside the table; the clamp only keeps a
+// stray value from reading past it.
+std::int32_t pauseMilliseconds() {
+    int row = std::clamp<int>(settings.imagePauses, 0, pauseRowCount - 1);
+    return PauseTable[row].milliseconds;
+}
+
+}  // namespace
+
+int stepSlideSequencer(HWND window) {
+    releaseHold();
+    if (sequencer.loadPending) {
+        if (loadNextPicture(window) < 0) {
+            return -1;
+        }
+        startTransition(window);
+        sequencer.loadPending = 0;
+    }
+    runState(window);
+    return 0;
+}
+
+void startHold(HWND window, SlideState nextState) {
+    playSlideSound();
+    sequencer.holding = 1;
+    sequencer.slideState = nextState;
+    setCountdown(window, pauseMilliseconds());
+}
+
+void blackenPicture(HWND window, const Picture& picture) {
+    HDC screen = GetDC(window);
+    if (!screen) {
+        return;
+    }
+    HDC memory = CreateCompatibleDC(screen);
+    if (!memory) {
+        ReleaseDC(window, screen);
+        return;
+    }
+    HGDIOBJ previous = SelectObject(memory, picture.bitmap);
+    if (previous) {
+        PatBlt(memory, 0, 0, picture.width, picture.height, BLACKNESS);
+        SelectObject(memory, previous);
+    }
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+}
+
+int glideStep(Picture& panel) {
+    const RECT& bounds = panel.bounds;
+    if (panel.x <= bounds.left || panel.x >= bounds.right) {
+        panel.dx = static_cast<std::int16_t>(-panel.dx);
+    }
+    if (panel.y <= bounds.top || panel.y >= bounds.bottom) {
+        panel.dy = static_cast<std::int16_t>(-panel.dy);
+    }
+    panel.x = static_cast<std::int16_t>(panel.x + panel.dx);
+    panel.y = static_cast<std::int16_t>(panel.y + panel.dy);
+    bool inside = panel.x > bounds.left && panel.x < bounds.right && panel.y > bounds.top &&
+                  panel.y < bounds.bottom;
+    return inside ? 0 : 1;
+}

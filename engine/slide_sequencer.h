@@ -1,0 +1,72 @@
+// The slide sequencer: the state machine that turns the image list into a
+// slideshow. The saver window's tick calls stepSlideSequencer whenever the
+// countdown has run out and there are pictures; each step loads the next
+// picture and starts its transition, or takes the current picture one step
+// further through reveal, hold and removal.
+#pragma once
+
+#include <cstdint>
+
+#include "images/picture.h"
+#include "platform/win.h"
+
+// Rows of the effect names, as imageEffects holds them.
+enum EffectRow : std::int16_t {
+    effectNone = 0,
+    effectRandom = 1,  // replaced by a drawn effect for every picture
+    effectHorizontalCrush = 2,
+    effectVerticalCrush = 3,
+    effectDiagonal = 4,
+    effectExplode = 5,
+    effectImplode = 6,
+};
+
+enum class SlideState : std::int16_t {
+    PlainShown,
+    PlainHold,
+    PlainRemove,
+    HCrushReveal,
+    HCrushHold,
+    HCrushRemove,
+    VCrushReveal,
+    VCrushHold,
+    VCrushRemove,
+    DiagonalRevealTop,
+    DiagonalRevealRight,
+    DiagonalHold,
+    DiagonalRemoveTop,
+    DiagonalRemoveRight,
+    ExplodeReveal,
+    ExplodeHold,
+    ExplodeRemove,
+    ImplodeReveal,
+    ImplodeHold,
+    ImplodeRemove,
+};
+
+struct SlideSequencer {
+    std::int16_t loadPending = 1;  // the next step loads a new picture
+    SlideState slideState = SlideState::PlainShown;
+    std::int16_t holding;        // the picture is fully shown and being held
+    std::int16_t slideIndex;     // the next entry to show, of the image list or the selection
+    const char* slideName = "";  // the list entry of the picture shown; finds its sound
+    Picture slidePicture;        // owned; the saver window releases it at destruction
+
+    void reset();
+};
+
+extern SlideSequencer sequencer;
+
+// One step. 0, or -1 when the next picture cannot be loaded (loadPending
+// stays set and the index has moved on, so the next step tries the next).
+int stepSlideSequencer(HWND window);
+
+// The picture is complete: plays its sound, holds it for the pause and goes
+// on to nextState.
+void startHold(HWND window, SlideState nextState);
+
+// Fills the picture's bitmap with black; size, position and palette stay.
+void blackenPicture(HWND window, const Picture& picture);
+
+// Moves the calendar panel one glide step; non-zero when it reached a bound.
+int glideStep(Picture& panel);

@@ -1,0 +1,76 @@
+// Writes the starting corpus of the imaging fuzz targets: small files of
+// every kind the expanders read, into DIR/jpeg and DIR/png.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/platform/imaging/picture_files.h"
+
+namespace {
+
+using picture_files::JpegColour;
+
+void writeSeed(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void writeJpegSeeds(const std::filesystem::path& dir) {
+    const picture_files::RgbPixels pixels = picture_files::gradientPhoto(24, 16);
+    const struct {
+        const char* name;
+        picture_files::JpegOptions options;
+    } seeds[] = {
+        {"colour", {}},
+        {"progressive", {.progressive = true}},
+        {"grey", {.colour = JpegColour::grey}},
+        {"cmyk", {.colour = JpegColour::cmyk}},
+        {"adobe_cmyk", {.colour = JpegColour::adobeCmyk}},
+        {"exif_rotated", {.fullChroma = true, .orientation = 6}},
+    };
+    for (const auto& seed : seeds) {
+        writeSeed(dir / seed.name, picture_files::makeJpeg(24, 16, pixels, seed.options));
+    }
+}
+
+void writePngSeeds(const std::filesystem::path& dir) {
+    const struct {
+        const char* name;
+        int colourType, bitDepth, channels;
+        bool interlaced;
+    } seeds[] = {
+        {"rgb8", 2, 8, 3, false},     {"rgb16", 2, 16, 3, false},     {"grey1", 0, 1, 1, false},
+        {"grey16", 0, 16, 1, false},  {"grey_alpha", 4, 8, 2, false}, {"rgba16", 6, 16, 4, true},
+        {"palette4", 3, 4, 1, false},
+    };
+    for (const auto& seed : seeds) {
+        picture_files::PngPicture picture{12, 8,  seed.colourType, seed.bitDepth, {},
+                                          {}, {}, seed.interlaced};
+        const int top = (1 << seed.bitDepth) - 1;
+        for (int i = 0; i < 12 * 8 * seed.channels; ++i) {
+            picture.samples.push_back(static_cast<std::uint16_t>(i * 37 % (top + 1)));
+        }
+        if (seed.colourType == 3) {
+            for (int i = 0; i < 16 * 3; ++i) {
+                picture.palette.push_back(static_cast<std::uint8_t>(i * 5));
+            }
+            picture.paletteAlpha = {0, 128, 255};
+        }
+        writeSeed(dir / seed.name, picture_files::makePng(picture));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: imaging_fuzz_seeds DIR\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    std::filesystem::create_directories(root / "jpeg");
+    std::filesystem::create_directories(root / "png");
+    writeJpegSeeds(root / "jpeg");
+    writePngSeeds(root / "png");
+    return 0;
+}
