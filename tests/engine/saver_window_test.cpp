@@ -25,6 +25,7 @@ void expectNothingLive() {
     EXPECT_EQ(user::liveWindows(), 0);
     EXPECT_EQ(user::liveTimers(), 0);
     EXPECT_EQ(user::liveProcInstances(), 0);
+    EXPECT_EQ(user::liveHooks(), 0);
     EXPECT_EQ(kernel::liveGlobalBlocks(), 0);
     EXPECT_EQ(kernel::liveResources(), 0);
 }
@@ -76,13 +77,13 @@ TEST(SaverWindow, CreationReadsTheSettingsAndMakesTheSurfacesAndTimer) {
     EXPECT_STREQ(settings.imageDirectory, "c:\\");  // c:\vantelle is missing
 }
 
-TEST(SaverWindow, DestructionLeavesNothingLive) {
+TEST(SaverWindow, ClosingLeavesNothingLive) {
     HeadlessPlatform platform;
     platform.root().writeFile("c/vantelle/readme.txt", "no pictures here");
-    const HWND window = testing_support::startSaver();
-    ASSERT_TRUE(window);
-    platform.runFor(3000);
-    DestroyWindow(window);
+    ASSERT_TRUE(testing_support::startSaver());
+    EXPECT_FALSE(platform.runFor(3000));
+    EXPECT_GT(gdi::liveObjects(gdi::ObjectKind::Bitmap), 0);
+    platform.pressKey(VK_ESCAPE);
     EXPECT_TRUE(platform.runFor(100));
     EXPECT_EQ(platform.exitCode(), 0);
     expectNothingLive();
