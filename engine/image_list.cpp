@@ -1,5 +1,6 @@
 #include "engine/image_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -53,24 +54,28 @@ LPSTR soundPathFor(LPCSTR path) {
 
 namespace {
 
-constexpr const char* picturePatterns[] = {"*.bmp", "*.pic", "*.jpg", "*.imj"};
+constexpr int longestItemText = 255;
 
-// An item's text when it fits a file name entry, else an empty text: list
-// items the listing did not make may be of any length.
-void readItem(HWND list, int index, char (&entry)[fileNameSize]) {
+// An item's text, or an empty one when the list has no such item or its
+// text is longer than any name the list is filled with.
+void readItemText(HWND list, int index, char (&text)[longestItemText + 1]) {
+    text[0] = '\0';
     const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    entry[0] = '\0';
-    if (length >= 0 && length < fileNameSize) {
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry));
+    if (length < 0 || length > longestItemText) {
+        return;
     }
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
 }
 
-int countOf(HWND list) {
-    const auto count = static_cast<WORD>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    return count < maxImages ? count : maxImages;
+// Steps shared by both captures: the directory pair made equal and the count
+// taken as unsigned, at most the table's size.
+void beginCapture(HWND list) {
+    copyText(settings.selectionDirectory, settings.imageDirectory);
+    const WORD count = static_cast<WORD>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    imageFiles.imageCount = static_cast<std::int16_t>(std::min<int>(count, maxImages));
 }
 
-void makeDriveCurrent(LPCSTR directory) {
+void selectDriveOf(LPCSTR directory) {
     char letter = directory[0];
     if (letter >= 'a' && letter <= 'z') {
         letter = static_cast<char>(letter - 'a' + 'A');
@@ -80,8 +85,8 @@ void makeDriveCurrent(LPCSTR directory) {
 
 }  // namespace
 
-int fillImageList(HWND list, LPCSTR directory) {
-    makeDriveCurrent(directory);
+std::int16_t fillImageList(HWND list, LPCSTR directory) {
+    selectDriveOf(directory);
     _chdir(directory);
     char current[pathSize];
     if (_getcwd(current, sizeof current) != nullptr) {
@@ -89,54 +94,57 @@ int fillImageList(HWND list, LPCSTR directory) {
     }
     lowerAsciiLetters(settings.imageDirectory);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (const char* pattern : picturePatterns) {
-        SendMessage(list, LB_DIR, DDL_READWRITE,
-                    reinterpret_cast<LPARAM>(joinPath(settings.imageDirectory, pattern)));
+    for (const char* pattern : {"*.bmp", "*.pic", "*.jpg", "*.imj"}) {
+        LPCSTR path = joinPath(settings.imageDirectory, pattern);
+        if (path[0] != '\0') {
+            SendMessage(list, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(path));
+        }
     }
     captureImageList(list);
     markSelection(list);
     return imageFiles.imageCount;
 }
 
-int captureImageList(HWND list) {
-    copyText(settings.selectionDirectory, settings.imageDirectory);
-    imageFiles.imageCount = static_cast<std::int16_t>(countOf(list));
+std::int16_t captureImageList(HWND list) {
+    beginCapture(list);
     for (int i = 0; i < imageFiles.imageCount; ++i) {
-        readItem(list, i, imageFiles.ImageList[i]);
+        char text[longestItemText + 1];
+        readItemText(list, i, text);
+        copyText(imageFiles.ImageList[i], text);
     }
     return imageFiles.imageCount;
 }
 
-int captureSelection(HWND list) {
-    copyText(settings.selectionDirectory, settings.imageDirectory);
-    imageFiles.imageCount = static_cast<std::int16_t>(countOf(list));
+std::int16_t captureSelection(HWND list) {
+    beginCapture(list);
     int selected = 0;
     for (int i = 0; i < imageFiles.imageCount; ++i) {
-        readItem(list, i, imageFiles.ImageList[i]);
+        char text[longestItemText + 1];
+        readItemText(list, i, text);
+        copyText(imageFiles.ImageList[i], text);
         if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
-            copyText(settings.selections[selected++], imageFiles.ImageList[i]);
+            copyText(settings.selections[selected++], text);
         }
     }
     settings.numberOfSelections = static_cast<std::int16_t>(selected);
-    return selected;
+    return settings.numberOfSelections;
 }
 
 void markSelection(HWND list) {
     if (lstrcmp(settings.selectionDirectory, settings.imageDirectory) != 0) {
         return;
     }
-    // Only the counted entries: those beyond keep names that were deselected.
-    int matched = 0;
-    for (int i = 0; i < imageFiles.imageCount && matched < settings.numberOfSelections; ++i) {
-        char item[fileNameSize];
-        readItem(list, i, item);
-        if (lstrcmp(item, settings.selections[matched]) != 0) {
-            continue;
-        }
-        ++matched;
-        if (settings.imageDisplay != 0) {
-            SendMessage(list, LB_SETSEL, TRUE, i);
+    const int selectionSize = std::clamp<int>(settings.numberOfSelections, 0, maxSelections);
+    int cursor = 0;
+    for (int i = 0; i < imageFiles.imageCount && cursor < selectionSize; ++i) {
+        char text[longestItemText + 1];
+        readItemText(list, i, text);
+        if (lstrcmp(text, settings.selections[cursor]) == 0) {
+            ++cursor;
+            if (settings.imageDisplay != 0) {
+                SendMessage(list, LB_SETSEL, TRUE, MAKELPARAM(static_cast<WORD>(i), 0));
+            }
         }
     }
-    settings.numberOfSelections = static_cast<std::int16_t>(matched);
+    settings.numberOfSelections = static_cast<std::int16_t>(cursor);
 }

@@ -1,6 +1,5 @@
-// The table of picture file names the slideshow works from, filled through a
-// sorted list box, and the two path helpers that build a picture's full path
-// and the name of its sound file.
+// The table of picture file names the slideshow works from, and the two path
+// helpers that build a picture's full path and the name of its sound file.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +22,23 @@ struct ImageFiles {
 
 extern ImageFiles imageFiles;
 
+// Lists the picture files of the directory (its drive and it made current, a
+// failure of either ignored) into the sorted list, rewrites imageDirectory
+// with the current directory in lower case, captures the list and recounts
+// the selection against it. Returns imageCount.
+std::int16_t fillImageList(HWND list, LPCSTR directory);
+// The list's first 256 names into ImageList; selectionDirectory becomes
+// imageDirectory. Returns imageCount.
+std::int16_t captureImageList(HWND list);
+// As captureImageList, and the selected names into the selection. Returns
+// numberOfSelections.
+std::int16_t captureSelection(HWND list);
+// Matches the selection, in order, against the list: a selected name missing
+// from it ends the match, and numberOfSelections becomes the names matched.
+// With imageDisplay "Selection" the matched items are selected in the list.
+// Nothing happens when the selection was made in another directory.
+void markSelection(HWND list);
+
 // The directory, a backslash unless it is empty or ends in one, and the name,
 // in the join buffer that the next call overwrites. A result longer than 127
 // characters is refused as an empty text, so opening it fails like a missing
@@ -33,22 +49,3 @@ LPSTR joinPath(LPCSTR directory, LPCSTR name);
 // unchanged. In the sound-name buffer; a path longer than 127 characters gives
 // an empty text.
 LPSTR soundPathFor(LPCSTR path);
-
-// Makes the directory's drive and the directory current (failures ignored, so
-// the list then shows the directory that was current), stores the current
-// directory lower-cased in settings.imageDirectory, lists its pictures into
-// the list and captures them; the selection is recounted against them.
-// Returns imageCount.
-int fillImageList(HWND list, LPCSTR directory);
-// Copies the list's first 256 names into ImageList; settings.selectionDirectory
-// takes settings.imageDirectory. Returns imageCount.
-int captureImageList(HWND list);
-// As captureImageList, and the selected items become the selection. Returns
-// settings.numberOfSelections.
-int captureSelection(HWND list);
-// Matches the selection against ImageList as an ordered subsequence: a selected
-// name missing from the list stops every later one from matching. Matched items
-// are selected in the list unless imageDisplay is 0 ("All");
-// settings.numberOfSelections becomes the count matched. Nothing happens when
-// the list is of another directory than the selection.
-void markSelection(HWND list);

@@ -2,27 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "calendar/date_arithmetic.h"
+#include "tests/support/headless_platform.h"
 
 namespace {
 
-// Without a backend the clock is the host's: readToday must give the host's
-// local date (either side of a midnight that falls during the test).
-TEST(Today, ReadsTheLocalDateOfTheClock) {
-    auto hostToday = [] {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return dayNumber(yearFromClock(local.tm_year), local.tm_mon + 1, local.tm_mday);
-    };
-    const std::int32_t before = hostToday();
-    std::int32_t year = 0;
-    std::int16_t month = 0, day = 0;
-    const std::int32_t today = readToday(year, month, day);
-    EXPECT_TRUE(today == before || today == hostToday());
-    EXPECT_EQ(today, dayNumber(year, month, day));
+TEST(Today, ReadsTheClocksLocalDateWithClockYearsBefore1980AsThe2000s) {
+    // Noon UTC on 15 June, the same local date in every time zone.
+    const struct {
+        std::time_t clock;
+        std::int32_t year;
+    } cases[] = {{298296000, 2079}, {803217600, 1995}, {1118836800, 2005}};
+    for (const auto& c : cases) {
+        testing_support::HeadlessPlatform platform(64, 48, c.clock);
+        std::int32_t year = 0;
+        std::int16_t month = 0, day = 0;
+        EXPECT_EQ(readToday(year, month, day), dayNumber(c.year, 6, 15)) << c.year;
+        EXPECT_EQ(year, c.year);
+        EXPECT_EQ(month, 6);
+        EXPECT_EQ(day, 15);
+    }
 }
 
 }  // namespace

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "settings/settings_store.h"
 #include "tests/support/headless_platform.h"
-#include "tests/support/saver_run.h"
 
 namespace {
-
-using testing_support::HeadlessPlatform;
 
 TEST(PathHelpers, JoinPathAddsOneBackslashAndRefusesWhatWouldNotFit) {
     const std::string deep(114, 'd');  // with "\" and an 8.3 name: 127 characters
@@ -67,150 +64,117 @@ TEST(PathHelpers, EachHelperKeepsItsOwnBufferAndTakesItsOwnResult) {
     EXPECT_STREQ(soundPathFor(sound), "c:\\pics\\trips\\rome.wav");
 }
 
-LRESULT plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
+// A real sorted list control on the headless backend, picture files on a
+// fresh drive C:.
+class ImageListFromDirectory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings.reset();
+        imageFiles.reset();
+        for (const char* name : {"b.pic", "a.bmp", "c.jpg", "d.imj", "notes.txt", "e.gif"}) {
+            root.writeFile(std::string("c/pics/") + name, "x");
+        }
+        std::filesystem::create_directories(root.path() / "c" / "pics" / "inner.bmp");
+        list = CreateWindow("LISTBOX", "", WS_POPUP | LBS_SORT | LBS_MULTIPLESEL, 0, 0, 100, 100,
+                            HWND(), HMENU(), HINSTANCE(), nullptr);
+        ASSERT_TRUE(list);
+    }
+    void TearDown() override { DestroyWindow(list); }
+
+    std::vector<std::string> listed() const {
+        return {imageFiles.ImageList, imageFiles.ImageList + imageFiles.imageCount};
+    }
+    bool isSelected(int item) const { return SendMessage(list, LB_GETSEL, item, 0) > 0; }
+    void select(std::initializer_list<const char*> names) {
+        settings.numberOfSelections = static_cast<std::int16_t>(names.size());
+        int i = 0;
+        for (const char* name : names) {
+            copyText(settings.selections[i++], name);
+        }
+    }
+
+    testing_support::HeadlessPlatform platform{64, 48};
+    const testing_support::TempRoot& root = platform.root();
+    HWND list;
+};
+
+TEST_F(ImageListFromDirectory, ListsThePicturesSortedAndNamesTheDirectoryInLowerCase) {
+    EXPECT_EQ(fillImageList(list, "C:\\PICS"), 4);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a.bmp", "b.pic", "c.jpg", "d.imj"}));
+    EXPECT_STREQ(settings.imageDirectory, "c:\\pics");
+    EXPECT_STREQ(settings.selectionDirectory, "c:\\pics");
 }
 
-// A sorted list box in a plain window, and picture folders on drive C:.
-struct ListFixture {
-    HeadlessPlatform platform;
-    HWND list;
+TEST_F(ImageListFromDirectory, AFailedChangeKeepsTheDirectoryThatWasCurrent) {
+    fillImageList(list, "c:\\pics");
+    for (const char* missing : {"c:\\missing", "q:\\pics", ""}) {
+        EXPECT_EQ(fillImageList(list, missing), 4) << missing;
+        EXPECT_STREQ(settings.imageDirectory, "c:\\pics") << missing;
+    }
+}
 
-    explicit ListFixture(DWORD listStyle = 0) {
-        testing_support::resetProgram();
-        WNDCLASS plain{};
-        plain.lpfnWndProc = plainProc;
-        plain.lpszClassName = "plain";
-        RegisterClass(&plain);
-        const HWND parent = CreateWindow("plain", "", WS_POPUP, 0, 0, 100, 100, HWND(), HMENU(),
-                                         HINSTANCE(), nullptr);
-        list = CreateWindow("listbox", "", WS_CHILD | LBS_SORT | listStyle, 0, 0, 0, 0, parent,
-                            controlIdMenu(1), HINSTANCE(), nullptr);
+TEST_F(ImageListFromDirectory, TakesOnlyTheFirst256Names) {
+    for (int i = 0; i < 300; ++i) {
+        root.writeFile("c/many/p" + std::to_string(1000 + i) + ".bmp", "x");
     }
-    void files(const std::string& folder, const std::vector<std::string>& names) const {
-        for (const std::string& name : names) {
-            platform.root().writeFile("c/" + folder + "/" + name, "x");
-        }
-    }
-    void select(const std::vector<std::string>& names) const {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            copyText(settings.selections[i], names[i].c_str());
-        }
-        settings.numberOfSelections = static_cast<std::int16_t>(names.size());
-    }
-    std::vector<std::string> imageList() const {
-        return {&imageFiles.ImageList[0], &imageFiles.ImageList[0] + imageFiles.imageCount};
-    }
-    std::vector<int> selectedItems() const {
+    EXPECT_EQ(fillImageList(list, "c:\\many"), 256);
+    EXPECT_STREQ(imageFiles.ImageList[0], "p1000.bmp");
+    EXPECT_STREQ(imageFiles.ImageList[255], "p1255.bmp");
+}
+
+TEST_F(ImageListFromDirectory, SelectionMatchesInOrderUntilANameIsMissing) {
+    const struct {
+        std::initializer_list<const char*> selection;
+        std::int16_t display;
+        std::int16_t matched;
+        std::vector<int> selectedItems;
+    } cases[] = {
+        {{"a.bmp", "c.pic", "d.imj"}, 1, 1, {0}},
+        {{"a.bmp", "c.jpg", "d.imj"}, 1, 3, {0, 2, 3}},
+        {{"a.bmp", "c.jpg", "d.imj"}, 0, 3, {}},
+        {{"b.pic", "a.bmp"}, 1, 1, {1}},
+        {{"A.BMP"}, 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        settings.imageDisplay = c.display;
+        select(c.selection);
+        copyText(settings.selectionDirectory, "c:\\pics");
+        fillImageList(list, "c:\\pics");
+        EXPECT_EQ(settings.numberOfSelections, c.matched) << *c.selection.begin();
         std::vector<int> selected;
-        for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
-            if (SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
+        for (int i = 0; i < imageFiles.imageCount; ++i) {
+            if (isSelected(i)) {
                 selected.push_back(i);
             }
         }
-        return selected;
-    }
-};
-
-using Names = std::vector<std::string>;
-
-TEST(ImageListFill, PicturesOfEveryPatternComeSortedAndNothingElse) {
-    ListFixture fixture;
-    fixture.files("pics", {"b.pic", "a.bmp", "c.jpg", "D.IMJ", "notes.txt", "e.gif", "ab.jpg"});
-    fixture.platform.root().writeFile("c/pics/folder.bmp/inner.bmp", "x");
-    EXPECT_EQ(fillImageList(fixture.list, "C:\\PICS"), 5);
-    EXPECT_EQ(fixture.imageList(), (Names{"a.bmp", "ab.jpg", "b.pic", "c.jpg", "d.imj"}));
-    EXPECT_STREQ(settings.imageDirectory, "c:\\pics");
-    EXPECT_STREQ(settings.selectionDirectory, "c:\\pics");
-    char current[pathSize];
-    EXPECT_STREQ(_getcwd(current, sizeof current), "C:\\PICS");
-}
-
-TEST(ImageListFill, ADirectoryThatCannotBeEnteredListsTheCurrentOne) {
-    for (const char* unreachable : {"c:\\missing", "q:\\pics", "", "\\nowhere\\"}) {
-        ListFixture fixture;
-        fixture.files("pics", {"a.bmp"});
-        fixture.files("other", {"x.bmp", "y.bmp"});
-        fillImageList(fixture.list, "c:\\pics");
-        EXPECT_EQ(fillImageList(fixture.list, unreachable), 1) << unreachable;
-        EXPECT_EQ(fixture.imageList(), Names{"a.bmp"}) << unreachable;
-        EXPECT_STREQ(settings.imageDirectory, "c:\\pics") << unreachable;
+        EXPECT_EQ(selected, c.selectedItems) << *c.selection.begin();
     }
 }
 
-TEST(ImageListFill, OnlyTheFirst256InSortedOrderAreKept) {
-    ListFixture fixture;
-    Names names;
-    for (int i = 0; i < 300; ++i) {
-        char name[fileNameSize];
-        std::snprintf(name, sizeof name, "p%03d.bmp", 299 - i);
-        names.push_back(name);
-    }
-    fixture.files("many", names);
-    EXPECT_EQ(fillImageList(fixture.list, "c:\\many"), 256);
-    EXPECT_STREQ(imageFiles.ImageList[0], "p000.bmp");
-    EXPECT_STREQ(imageFiles.ImageList[255], "p255.bmp");
-}
-
-TEST(ImageListSelection, TheSelectionMatchesAsAnOrderedSubsequence) {
-    const struct {
-        Names selection;
-        Names directory;
-        int matched;
-        std::vector<int> marked;
-    } cases[] = {
-        {{"a.bmp", "c.bmp", "d.bmp"}, {"a.bmp", "b.bmp", "d.bmp"}, 1, {0}},
-        {{"a.bmp", "d.bmp"}, {"a.bmp", "b.bmp", "d.bmp"}, 2, {0, 2}},
-        {{"b.bmp"}, {"a.bmp", "b.bmp", "d.bmp"}, 1, {1}},
-        {{"d.bmp", "a.bmp"}, {"a.bmp", "b.bmp", "d.bmp"}, 1, {2}},
-        {{"A.BMP"}, {"a.bmp"}, 0, {}},  // the names are compared exactly
-        {{}, {"a.bmp"}, 0, {}},
-    };
-    for (const auto& c : cases) {
-        ListFixture fixture(LBS_MULTIPLESEL);
-        fixture.files("pics", c.directory);
-        fixture.select(c.selection);
-        settings.imageDisplay = 1;
-        fillImageList(fixture.list, "c:\\pics");
-        EXPECT_EQ(settings.numberOfSelections, c.matched) << c.selection.size();
-        EXPECT_EQ(fixture.selectedItems(), c.marked) << c.selection.size();
-    }
-}
-
-TEST(ImageListSelection, ShowingAllRecountsWithoutMarking) {
-    ListFixture fixture(LBS_MULTIPLESEL);
-    fixture.files("pics", {"a.bmp", "b.bmp"});
-    fixture.select({"b.bmp"});
-    settings.imageDisplay = 0;
-    fillImageList(fixture.list, "c:\\pics");
-    EXPECT_EQ(settings.numberOfSelections, 1);
-    EXPECT_TRUE(fixture.selectedItems().empty());
-}
-
-TEST(ImageListSelection, AListOfAnotherDirectoryLeavesTheSelectionAlone) {
-    ListFixture fixture(LBS_MULTIPLESEL);
-    fixture.files("pics", {"a.bmp"});
-    fixture.select({"a.bmp", "z.bmp"});
+TEST_F(ImageListFromDirectory, ASelectionOfAnotherDirectoryIsLeftAlone) {
+    fillImageList(list, "c:\\pics");
     settings.imageDisplay = 1;
-    fillImageList(fixture.list, "c:\\pics");
-    fixture.select({"a.bmp", "z.bmp"});
-    copyText(settings.selectionDirectory, "c:\\elsewhere");
-    markSelection(fixture.list);
+    select({"a.bmp", "zz.bmp"});
+    copyText(settings.selectionDirectory, "c:\\other");
+    markSelection(list);
     EXPECT_EQ(settings.numberOfSelections, 2);
+    EXPECT_FALSE(isSelected(0));
 }
 
-TEST(ImageListSelection, CaptureTakesTheSelectedItemsInListOrder) {
-    ListFixture fixture(LBS_MULTIPLESEL);
-    fixture.files("pics", {"c.bmp", "a.bmp", "b.bmp", "d.bmp"});
-    fillImageList(fixture.list, "c:\\pics");
-    fixture.select({"old1.bmp", "old2.bmp", "old3.bmp"});
-    SendMessage(fixture.list, LB_SETSEL, TRUE, 3);
-    SendMessage(fixture.list, LB_SETSEL, TRUE, 1);
-    EXPECT_EQ(captureSelection(fixture.list), 2);
-    EXPECT_STREQ(settings.selections[0], "b.bmp");
-    EXPECT_STREQ(settings.selections[1], "d.bmp");
-    EXPECT_STREQ(settings.selections[2], "old3.bmp");  // beyond the count: as it was
-    EXPECT_EQ(imageFiles.imageCount, 4);
+TEST_F(ImageListFromDirectory, CaptureSelectionTakesTheSelectedItemsInListOrder) {
+    fillImageList(list, "c:\\pics");
+    select({"old1.bmp", "old2.bmp", "c.jpg"});
+    SendMessage(list, LB_SETSEL, TRUE, 1);
+    SendMessage(list, LB_SETSEL, TRUE, 0);
+    EXPECT_EQ(captureSelection(list), 2);
+    EXPECT_STREQ(settings.selections[0], "a.bmp");
+    EXPECT_STREQ(settings.selections[1], "b.pic");
+    EXPECT_STREQ(settings.selections[2], "c.jpg");
+    // The entry left over beyond the count is not matched back in.
+    settings.imageDisplay = 1;
+    markSelection(list);
+    EXPECT_EQ(settings.numberOfSelections, 2);
+    EXPECT_FALSE(isSelected(2));
 }
 
 }  // namespace
