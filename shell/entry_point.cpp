@@ -54,15 +54,11 @@ int runSaver(HINSTANCE previous) {
 }
 
 int runMode(LPCSTR commandLine, HINSTANCE previous) {
-    switch (startModeOf(commandLine)) {
-        case StartMode::Saver:
-            return runSaver(previous);
-        case StartMode::ConfigurationWithOwner:
-            return runConfiguration(app.appInstance, 1);
-        case StartMode::ConfigurationWithoutOwner:
-            break;
+    const StartMode mode = startModeOf(commandLine);
+    if (mode == StartMode::Saver) {
+        return runSaver(previous);
     }
-    return runConfiguration(app.appInstance, 0);
+    return runConfiguration(app.appInstance, mode == StartMode::ConfigurationWithOwner ? 1 : 0);
 }
 
 }  // namespace
