@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/faults.h"
+#include "platform/gdi/gdi_state.h"
+#include "platform/kernel/kernel_state.h"
 #include "platform/user/user_state.h"
 #include "shell/app_globals.h"
 #include "shell/entry_point.h"
@@ -54,6 +56,26 @@ TEST(EntryPoint, ConfigurationRunsEndWithOneAndUndoTheFilter) {
         EXPECT_EQ(user::liveProcInstances(), 0);
         EXPECT_EQ(user::liveWindows(), 0);
     }
+}
+
+TEST(EntryPoint, ASaverRunEndsWithZeroAndLeavesNothingLive) {
+    HeadlessPlatform platform;
+    testing_support::resetProgram();
+    platform.allowTime(2000);
+    platform.whenIdle([&] { platform.pressKey(VK_ESCAPE); });
+    std::string line = "/S";
+    EXPECT_EQ(WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWNORMAL), 0);
+    EXPECT_GE(platform.now(), 2000u);
+    EXPECT_FALSE(IsWindow(app.saverWindowHandle));
+    EXPECT_EQ(user::liveWindows(), 0);
+    EXPECT_EQ(user::liveTimers(), 0);
+    EXPECT_EQ(user::liveHooks(), 0);
+    EXPECT_EQ(user::liveProcInstances(), 0);
+    for (const gdi::ObjectKind kind :
+         {gdi::ObjectKind::Context, gdi::ObjectKind::Bitmap, gdi::ObjectKind::Palette}) {
+        EXPECT_EQ(gdi::liveObjects(kind), 0) << static_cast<int>(kind);
+    }
+    EXPECT_EQ(kernel::liveGlobalBlocks(), 0);
 }
 
 TEST(EntryPoint, ASecondSaverEndsAtOnceWithZero) {
