@@ -2,7 +2,9 @@
 
 #include "calendar/shown_date.h"
 #include "engine/image_list.h"
+#include "engine/random_numbers.h"
 #include "engine/saver_state.h"
+#include "engine/transitions.h"
 #include "resources/program_resources.h"
 #include "resources/string_ids.h"
 #include "settings/settings_store.h"
@@ -21,6 +23,8 @@ void resetProgram() {
     shownDate.reset();
     saver.reset();
     imageFiles.reset();
+    randomNumbers.reset();
+    transitionCursors.reset();
     saverInput.reset();
     helpKeyFilterState.reset();
     installProgramResources();
