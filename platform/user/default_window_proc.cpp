@@ -83,7 +83,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NCACTIVATE:
             window->drawnActive = wParam != 0;
-            window->frameNeeded = (window->style & WS_CAPTION) == WS_CAPTION;
+            window->frameNeeded = hasFrame(*window);
             return TRUE;
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) {
@@ -100,7 +100,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT:
             window->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
-            window->frameNeeded = (window->style & WS_CAPTION) == WS_CAPTION;
+            window->frameNeeded = hasFrame(*window);
             return TRUE;
         case WM_GETTEXT:
             return copyText(*window, wParam, lParam);
