@@ -1,24 +1,32 @@
-// The imaging libraries against libjpeg-turbo and libpng decoding the same
-// files alone, timed in-process: "Libjpeg256" is what `djpeg -colors 256`
-// does (two-pass palette, Floyd-Steinberg), "LibjpegRgb" what plain `djpeg`
-// does, minus writing the output file. The 256-colour runs also report their
-// mean error per channel against the plain decode.
+// The imaging libraries, called as the program calls them (the file read
+// through the drive view, the result in a global block), against
+// libjpeg-turbo and libpng decoding the same files alone from memory, timed
+// in-process: "Libjpeg256" is what `djpeg -colors 256` does (two-pass
+// palette, Floyd-Steinberg), "LibjpegRgb" what plain `djpeg` does, minus
+// writing the output. The 256-colour runs also report their mean error per
+// channel against the plain decode.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/imaging/imaging.h"
 #include "platform/imaging/jpeg_expander.h"
-#include "platform/imaging/packed_dib.h"
-#include "platform/imaging/png_expander.h"
+#include "platform/kernel/drive_view.h"
+#include "platform/kernel/kernel.h"
 #include "tests/platform/imaging/picture_files.h"
+
+// After the platform's headers: libjpeg's own TRUE and FALSE are macros.
+#include <jpeglib.h>
+#include <png.h>
 
 namespace {
 
@@ -119,34 +127,77 @@ std::vector<std::uint8_t> coloursOf(const imaging::IndexedImage& image) {
     return out;
 }
 
-// The expansion the libraries do between reading the file and allocating
-// the block: decode, reduce, turn, pack.
-std::vector<std::uint8_t> packed(const imaging::IndexedImage& image) {
-    std::vector<std::uint8_t> dib(imaging::packedDibSize(image.width, image.height));
-    imaging::writePackedDib(image, dib.data());
-    return dib;
+// Drive C: of a temporary root, holding the benchmark's files by name.
+class BenchDrive {
+  public:
+    BenchDrive() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        root_ = pattern;
+        std::filesystem::create_directories(root_ / "c");
+        kernel::configureDrives(root_.string());
+    }
+    ~BenchDrive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    // The DOS path of `name` on C:, written with `bytes` on first use.
+    std::string file(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path host = root_ / "c" / name;
+        if (!std::filesystem::exists(host)) {
+            std::ofstream(host, std::ios::binary) << bytes;
+        }
+        return "C:\\" + name;
+    }
+
+  private:
+    std::filesystem::path root_;
+};
+
+BenchDrive& benchDrive() {
+    static BenchDrive drive;
+    return drive;
+}
+
+std::string sizeName(Size size, const char* extension) {
+    return std::to_string(size.first) + "x" + std::to_string(size.second) + "." + extension;
+}
+
+HGLOBAL expandJpegFile(const std::string& path, WORD options) {
+    WORD parameters[10] = {8, 256, options};
+    WORD status = 0;
+    return PICEXPANDJPEGTODIB(path.c_str(), parameters, &status);
 }
 
 }  // namespace
 
-static void BM_ExpandJpeg(benchmark::State& state) {
+static void BM_PicExpandJpegToDib(benchmark::State& state) {
     const std::string& file = jpegFile(sizeOf(state));
+    const std::string path = benchDrive().file(sizeName(sizeOf(state), "jpg"), file);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(packed(*imaging::expandJpeg(bytesOf(file), file.size(), false)));
+        GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN));
     }
     state.counters["mean_error"] =
         meanError(libjpegDecode(file, false),
                   coloursOf(*imaging::expandJpeg(bytesOf(file), file.size(), false)));
 }
-BENCHMARK(BM_ExpandJpeg)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PicExpandJpegToDib)
+    ->Args({4000, 3000})
+    ->Args({6000, 4000})
+    ->Unit(benchmark::kMillisecond);
 
-static void BM_ExpandJpegPreview(benchmark::State& state) {
-    const std::string& file = jpegFile(sizeOf(state));
+static void BM_PicExpandJpegToDibPreview(benchmark::State& state) {
+    const std::string path =
+        benchDrive().file(sizeName(sizeOf(state), "jpg"), jpegFile(sizeOf(state)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(packed(*imaging::expandJpeg(bytesOf(file), file.size(), true)));
+        GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN | JPEG_OPTION_PREVIEW));
     }
 }
-BENCHMARK(BM_ExpandJpegPreview)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PicExpandJpegToDibPreview)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
 static void BM_Libjpeg256(benchmark::State& state) {
     const std::string& file = jpegFile(sizeOf(state));
@@ -165,13 +216,18 @@ static void BM_LibjpegRgb(benchmark::State& state) {
 }
 BENCHMARK(BM_LibjpegRgb)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
 
-static void BM_ExpandPng(benchmark::State& state) {
-    const std::string& file = pngFile(sizeOf(state));
+static void BM_ImageExpandMem(benchmark::State& state) {
+    const std::string path =
+        benchDrive().file(sizeName(sizeOf(state), "imj"), pngFile(sizeOf(state)));
+    std::vector<std::uint8_t> palette(1028);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(packed(*imaging::expandPng(bytesOf(file), file.size())));
+        HGLOBAL block;
+        if (IMAGE_EXPAND_MEM(path.c_str(), &block, 0, 0, palette.data(), 257, 2, 0, 0) == 0) {
+            GlobalFree(block);
+        }
     }
 }
-BENCHMARK(BM_ExpandPng)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageExpandMem)->Args({4000, 3000})->Unit(benchmark::kMillisecond);
 
 static void BM_LibpngRgb(benchmark::State& state) {
     const std::string& file = pngFile(sizeOf(state));

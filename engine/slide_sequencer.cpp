@@ -1,7 +1,6 @@
 #include "engine/slide_sequencer.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "calendar/today.h"
 #include "engine/collection_change.h"

@@ -1,18 +1,9 @@
-// The vantelle executable: host options, the backend, then the program.
-#include <cstdio>
-
+// The executable: the program's resources, then the host runs the program.
 #include "backends/host/host.h"
-
-namespace {
-
-// Stands in for the saver's entry point until the shell provides it.
-int saverNotBuilt(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::fputs("vantelle: the saver is not built yet\n", stderr);
-    return 1;
-}
-
-}  // namespace
+#include "resources/program_resources.h"
+#include "shell/entry_point.h"
 
 int main(int argc, char** argv) {
-    return host::run(argc, argv, saverNotBuilt);
+    installProgramResources();
+    return host::run(argc, argv, WinMain);
 }

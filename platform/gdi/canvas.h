@@ -27,6 +27,16 @@ inline Box shifted(Box box, int dx, int dy) {
     return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
 }
 
+// A coordinate kept within +-2^30, so that sums of a few stay in range.
+inline int bounded(long long value) {
+    return static_cast<int>(std::clamp(value, -(1LL << 30), 1LL << 30));
+}
+
+// The box at (x, y) of the given size; a negative size gives an empty box.
+inline Box extent(long long x, long long y, long long width, long long height) {
+    return {bounded(x), bounded(y), bounded(x + width), bounded(y + height)};
+}
+
 inline Box boxOf(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }

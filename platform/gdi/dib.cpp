@@ -21,7 +21,6 @@ constexpr DWORD coreHeaderSize = sizeof(BITMAPCOREHEADER);
 constexpr DWORD infoHeaderSize = sizeof(BITMAPINFOHEADER);
 // Headers from this size on carry their colour masks at infoHeaderSize.
 constexpr DWORD headerWithMasksSize = infoHeaderSize + 3 * sizeof(DWORD);
-constexpr int maxSide = 32767;
 
 struct ColorMask {
     DWORD mask = 0;
@@ -107,15 +106,15 @@ bool readDimensions(const BITMAPINFOHEADER& header, DibFormat& format) {
         format.width = header.biWidth;
         format.topDown = header.biHeight < 0;
         format.height =
-            static_cast<int>(std::min<long long>(std::llabs(header.biHeight), maxSide + 1LL));
+            static_cast<int>(std::min<long long>(std::llabs(header.biHeight), maxBitmapSide + 1LL));
         format.bitCount = header.biBitCount;
         format.compression = header.biCompression;
     } else {
         return false;
     }
     bool runLength = format.compression == BI_RLE8 || format.compression == BI_RLE4;
-    return format.width > 0 && format.width <= maxSide && format.height > 0 &&
-           format.height <= maxSide && validDepth(format.bitCount, format.compression) &&
+    return format.width > 0 && format.width <= maxBitmapSide && format.height > 0 &&
+           format.height <= maxBitmapSide && validDepth(format.bitCount, format.compression) &&
            !(runLength && format.topDown);
 }
 

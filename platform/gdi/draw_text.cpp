@@ -79,14 +79,13 @@ void breakWords(const RenderedFont& font, const std::string& text, int start, in
     } while (at < end);
 }
 
+// The lines of text; an empty text is one empty line, as tall as any.
 std::vector<Line> layOut(const RenderedFont& font, const std::string& text, UINT format,
                          int maxWidth) {
     std::vector<Line> lines;
     int size = static_cast<int>(text.size());
-    if (format & DT_SINGLELINE) {
-        if (size > 0) {
-            lines.push_back({0, size, textWidth(font, text.data(), size)});
-        }
+    if (format & DT_SINGLELINE || size == 0) {
+        lines.push_back({0, size, textWidth(font, text.data(), size)});
         return lines;
     }
     int start = 0;

@@ -209,16 +209,31 @@ int textWidth(const RenderedFont& font, const char* text, int count) {
     return width;
 }
 
+// Where a glyph's ink lies with the pen at x on the given baseline.
+static Box inkBox(const Glyph& glyph, int x, int baseline) {
+    return {x + glyph.left, baseline - glyph.top, x + glyph.left + glyph.width,
+            baseline - glyph.top + glyph.rows};
+}
+
 void paintText(Canvas& canvas, const RenderedFont& font, int x, int top, const char* text,
                int count, std::uint32_t pixel, Box limit) {
-    Box cell{x, top, x + textWidth(font, text, count), top + font.height};
     int baseline = top + font.ascent;
-    forEachVisiblePart(canvas, intersect(cell, limit), [&](Box part) {
+    // A few glyphs reach a pixel past their cell; they are drawn whole.
+    Box touched{x, top, x + textWidth(font, text, count), top + font.height};
+    for (int i = 0, pen = x; i < count; ++i) {
+        const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
+        if (glyph.rows > 0) {
+            Box ink = inkBox(glyph, pen, baseline);
+            touched = {std::min(touched.left, ink.left), std::min(touched.top, ink.top),
+                       std::max(touched.right, ink.right), std::max(touched.bottom, ink.bottom)};
+        }
+        pen += glyph.advance;
+    }
+    forEachVisiblePart(canvas, intersect(touched, limit), [&](Box part) {
         int pen = x;
         for (int i = 0; i < count; ++i) {
             const Glyph& glyph = font.glyphs[static_cast<unsigned char>(text[i])];
-            Box ink{pen + glyph.left, baseline - glyph.top, pen + glyph.left + glyph.width,
-                    baseline - glyph.top + glyph.rows};
+            Box ink = inkBox(glyph, pen, baseline);
             Box drawn = intersect(ink, part);
             for (int y = drawn.top; y < drawn.bottom; ++y) {
                 const std::uint8_t* inkRow = glyph.ink.data() + (y - ink.top) * glyph.width;

@@ -40,7 +40,7 @@ const RenderedFont& contextFont(const ContextObject& context);
 int textWidth(const RenderedFont& font, const char* text, int count);
 
 // Paints text with its cell's top-left corner at (x, top), pixel
-// coordinates, inside limit.
+// coordinates, inside limit; ink that reaches past the cell is drawn too.
 void paintText(Canvas& canvas, const RenderedFont& font, int x, int top, const char* text,
                int count, std::uint32_t pixel, Box limit);
 

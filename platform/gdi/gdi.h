@@ -231,5 +231,7 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int count);  // width low word, height high word
 BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
-// count -1: up to the terminating zero. Returns the height of the text.
+// count -1: up to the terminating zero. Returns the height of the text
+// (with DT_VCENTER, measured from the rectangle's top); an empty text is one
+// empty line. "&x" underlines x, "&&" shows "&", unless DT_NOPREFIX.
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);

@@ -144,10 +144,6 @@ HGDIOBJ stockObject(int index) {
     return found == t.stock.end() ? HGDIOBJ() : HGDIOBJ(found->second);
 }
 
-HBITMAP stockBitmap() {
-    return HBITMAP(HGDIOBJ(table().stockBitmap));
-}
-
 void countRealization(ContextObject& context) {
     context.realized = context.palette;
     ++table().realizations;

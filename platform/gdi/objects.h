@@ -60,6 +60,7 @@ struct ContextObject {
 struct Object {
     bool stock = false;
     int selections = 0;  // contexts holding it
+    // In the order of ObjectKind, which counts by the alternative's index.
     std::variant<ContextObject, BitmapObject, PaletteObject, BrushObject, FontObject> body;
 };
 
@@ -81,12 +82,14 @@ ContextObject* findContext(HDC dc);
 void removeContext(HDC dc);
 void removeObject(std::uint16_t handle);
 
+// The longest side of a bitmap: coordinates are 16-bit.
+constexpr int maxBitmapSide = 32767;
+
 // A black bitmap; 0 when the size is not positive, too large, or memory
 // runs out.
 HBITMAP addBitmap(int width, int height);
 
 HGDIOBJ stockObject(int index);
-HBITMAP stockBitmap();
 
 // Moves a selection from one object to another, keeping the counts that
 // make DeleteObject refuse selected objects.

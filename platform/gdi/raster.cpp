@@ -37,7 +37,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
         return FALSE;
     }
     if (draws) {
-        fillBox(canvas, canvas.toPixels({x, y, x + width, y + height}), pixel);
+        fillBox(canvas, canvas.toPixels(extent(x, y, width, height)), pixel);
     }
     return TRUE;
 }
@@ -73,33 +73,38 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC sourceDc, int sx, i
     if (!canvases(dc, sourceDc, target, source)) {
         return FALSE;
     }
-    Box box = target.toPixels({x, y, x + width, y + height});
-    int dx = box.left - (sx + source.originX);
-    int dy = box.top - (sy + source.originY);
+    Box box = target.toPixels(extent(x, y, width, height));
+    int dx = box.left - (bounded(sx) + source.originX);
+    int dy = box.top - (bounded(sy) + source.originY);
     copyBox(target, source, box, dx, dy);
     return TRUE;
 }
 
-// For target offsets 0..targetLength-1, the source index each one takes
-// (start + i * sourceLength / targetLength), and the range of offsets whose
-// source index lies in [0, limit). The mapping only grows, so that range is
-// one piece.
+// One axis of a stretch: target pixel origin + i takes source pixel
+// start + i * sourceLength / targetLength. Only target pixels in
+// [visibleBegin, visibleEnd) whose source pixel lies in [0, limit) are
+// mapped; the mapping only grows, so they are one piece [first, end), and
+// source[t - first] is the source pixel of target pixel t.
 struct AxisMap {
-    std::vector<int> source;
     int first = 0;
     int end = 0;
+    std::vector<int> source;
 };
 
-static AxisMap mapAxis(int start, int sourceLength, int targetLength, int limit) {
+static AxisMap mapAxis(long long origin, int targetLength, int visibleBegin, int visibleEnd,
+                       long long start, int sourceLength, int limit) {
     AxisMap map;
-    map.source.resize(targetLength);
-    map.first = targetLength;
-    for (int i = 0; i < targetLength; ++i) {
-        int s = start + static_cast<int>(static_cast<long long>(i) * sourceLength / targetLength);
-        map.source[i] = s;
+    long long stop = std::min(origin + targetLength, static_cast<long long>(visibleEnd));
+    for (long long t = std::max(origin, static_cast<long long>(visibleBegin)); t < stop; ++t) {
+        long long s = start + (t - origin) * sourceLength / targetLength;
         if (s >= 0 && s < limit) {
-            map.first = std::min(map.first, i);
-            map.end = i + 1;
+            if (map.source.empty()) {
+                map.first = static_cast<int>(t);
+            }
+            map.source.push_back(static_cast<int>(s));
+            map.end = static_cast<int>(t) + 1;
+        } else if (!map.source.empty()) {
+            break;
         }
     }
     return map;
@@ -121,16 +126,18 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC sourceDc, int s
     if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0) {
         return TRUE;
     }
-    Box whole = target.toPixels({x, y, x + width, y + height});
-    AxisMap columns = mapAxis(sx + source.originX, sourceWidth, width, source.width);
-    AxisMap rows = mapAxis(sy + source.originY, sourceHeight, height, source.height);
-    Box sourced{whole.left + columns.first, whole.top + rows.first, whole.left + columns.end,
-                whole.top + rows.end};
-    forEachVisiblePart(target, sourced, [&](Box part) {
-        const int* columnSource = columns.source.data() + (part.left - whole.left);
+    AxisMap columns =
+        mapAxis(static_cast<long long>(x) + target.originX, width, 0, target.width,
+                static_cast<long long>(sx) + source.originX, sourceWidth, source.width);
+    AxisMap rows =
+        mapAxis(static_cast<long long>(y) + target.originY, height, 0, target.height,
+                static_cast<long long>(sy) + source.originY, sourceHeight, source.height);
+    Box mapped{columns.first, rows.first, columns.end, rows.end};
+    forEachVisiblePart(target, mapped, [&](Box part) {
+        const int* columnSource = columns.source.data() + (part.left - columns.first);
         int count = part.right - part.left;
         for (int ty = part.top; ty < part.bottom; ++ty) {
-            const std::uint32_t* from = source.row(rows.source[ty - whole.top]);
+            const std::uint32_t* from = source.row(rows.source[ty - rows.first]);
             std::uint32_t* to = target.row(ty) + part.left;
             for (int i = 0; i < count; ++i) {
                 to[i] = from[columnSource[i]];

@@ -53,8 +53,10 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     const RenderedFont& font = contextFont(*context);
     int width = textWidth(font, text, count);
     UINT horizontal = context->textAlign & TA_CENTER;
-    int left = horizontal == TA_CENTER ? x - width / 2 : horizontal == TA_RIGHT ? x - width : x;
-    Box cell = canvas.toPixels({left, y, left + width, y + font.height});
+    long long left = horizontal == TA_CENTER  ? x - width / 2LL
+                     : horizontal == TA_RIGHT ? static_cast<long long>(x) - width
+                                              : x;
+    Box cell = canvas.toPixels(extent(left, y, width, font.height));
     if (context->backgroundMode == OPAQUE) {
         fillBox(canvas, cell, toPixel(context->backgroundColor));
     }

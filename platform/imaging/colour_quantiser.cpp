@@ -30,7 +30,7 @@ IndexedImage greyRamp(const DecodedImage& image) {
         const auto byte = static_cast<std::uint8_t>(level);
         out.palette[level] = {byte, byte, byte};
     }
-    std::copy(image.samples.begin(), image.samples.end(), out.indices.begin());
+    std::copy(image.samples.get(), image.samples.get() + image.sampleCount(), out.indices.begin());
     return out;
 }
 
@@ -41,7 +41,7 @@ std::optional<IndexedImage> exactColours(const DecodedImage& image) {
     std::vector<std::uint32_t> keys(std::size_t{1} << slotBits, 0);  // colour + 1; 0 is free
     std::vector<std::uint8_t> slotIndex(keys.size(), 0);
     IndexedImage out = blankIndexed(image);
-    const std::uint8_t* pixel = image.samples.data();
+    const std::uint8_t* pixel = image.samples.get();
     for (std::uint8_t& index : out.indices) {
         const std::uint32_t key = (pixel[0] << 16 | pixel[1] << 8 | pixel[2]) + 1;
         std::uint32_t slot = (key * 2654435761u) >> (32 - slotBits);
@@ -102,8 +102,8 @@ Moments histogramOf(const DecodedImage& image) {
     Moments m{std::vector<std::int64_t>(size), std::vector<std::int64_t>(size),
               std::vector<std::int64_t>(size), std::vector<std::int64_t>(size),
               std::vector<double>(size)};
-    const std::uint8_t* pixel = image.samples.data();
-    const std::uint8_t* end = pixel + image.samples.size();
+    const std::uint8_t* pixel = image.samples.get();
+    const std::uint8_t* end = pixel + image.sampleCount();
     for (; pixel != end; pixel += 3) {
         const int r = pixel[0], g = pixel[1], b = pixel[2];
         const int cell = cellOf((r >> 3) + 1, (g >> 3) + 1, (b >> 3) + 1);
@@ -136,35 +136,35 @@ T face(const Box& box, int axis, int position, const std::vector<T>& table) {
            at(box.low[a], box.high[b]) + at(box.low[a], box.low[b]);
 }
 
-// Sum over the part of the box from its lower bound up to `position`.
-template <class T>
-T slab(const Box& box, int axis, int position, const std::vector<T>& table) {
-    return face(box, axis, position, table) - face(box, axis, box.low[axis], table);
-}
-
 template <class T>
 T volume(const Box& box, const std::vector<T>& table) {
-    return slab(box, 0, box.high[0], table);
+    return face(box, 0, box.high[0], table) - face(box, 0, box.low[0], table);
 }
 
 struct Sums {
     double weight, red, green, blue;
     double spread() const { return (red * red + green * green + blue * blue) / weight; }
+    Sums operator-(const Sums& other) const {
+        return {weight - other.weight, red - other.red, green - other.green, blue - other.blue};
+    }
 };
 
-Sums sumsOf(const Box& box, int axis, int position, const Moments& m) {
-    return {static_cast<double>(slab(box, axis, position, m.weight)),
-            static_cast<double>(slab(box, axis, position, m.red)),
-            static_cast<double>(slab(box, axis, position, m.green)),
-            static_cast<double>(slab(box, axis, position, m.blue))};
+Sums faceSums(const Box& box, int axis, int position, const Moments& m) {
+    return {static_cast<double>(face(box, axis, position, m.weight)),
+            static_cast<double>(face(box, axis, position, m.red)),
+            static_cast<double>(face(box, axis, position, m.green)),
+            static_cast<double>(face(box, axis, position, m.blue))};
+}
+
+Sums wholeSums(const Box& box, const Moments& m) {
+    return faceSums(box, 0, box.high[0], m) - faceSums(box, 0, box.low[0], m);
 }
 
 double variance(const Box& box, const Moments& m) {
     if (box.cells() <= 1) {
         return 0;
     }
-    const Sums whole = sumsOf(box, 0, box.high[0], m);
-    return volume(box, m.squares) - whole.spread();
+    return volume(box, m.squares) - wholeSums(box, m).spread();
 }
 
 struct CutChoice {
@@ -173,12 +173,12 @@ struct CutChoice {
 };
 
 CutChoice bestCut(const Box& box, int axis, const Moments& m) {
-    const Sums whole = sumsOf(box, 0, box.high[0], m);
+    const Sums whole = wholeSums(box, m);
+    const Sums below = faceSums(box, axis, box.low[axis], m);
     CutChoice best;
     for (int position = box.low[axis] + 1; position < box.high[axis]; ++position) {
-        const Sums half = sumsOf(box, axis, position, m);
-        const Sums rest{whole.weight - half.weight, whole.red - half.red, whole.green - half.green,
-                        whole.blue - half.blue};
+        const Sums half = faceSums(box, axis, position, m) - below;
+        const Sums rest = whole - half;
         if (half.weight == 0 || rest.weight == 0) {
             continue;
         }
@@ -230,7 +230,7 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
         }
     }
     for (int i = 0; i < count; ++i) {
-        const Sums s = sumsOf(boxes[i], 0, boxes[i].high[0], m);
+        const Sums s = wholeSums(boxes[i], m);
         if (s.weight > 0) {
             palette[i] = {clampToByte(static_cast<int>(s.red / s.weight + 0.5)),
                           clampToByte(static_cast<int>(s.green / s.weight + 0.5)),
@@ -292,7 +292,7 @@ void ditherInto(const DecodedImage& image, const Palette& palette, Nearest& near
         const int start = forward ? 0 : width - 1;
         std::fill(nextRow.begin(), nextRow.end(), 0);
         const std::uint8_t* in =
-            image.samples.data() + (static_cast<std::size_t>(y) * width + start) * 3;
+            image.samples.get() + (static_cast<std::size_t>(y) * width + start) * 3;
         std::uint8_t* index = out.indices.data() + static_cast<std::size_t>(y) * width + start;
         int* here = &thisRow[static_cast<std::size_t>(start + 1) * 3];
         int* below = &nextRow[static_cast<std::size_t>(start + 1) * 3];

@@ -90,7 +90,7 @@ void readRows(j_decompress_ptr info, DecodedImage& out) {
         JSAMPARRAY cmykRow = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info),
                                                         JPOOL_IMAGE, info->output_width * 4, 1);
         while (info->output_scanline < info->output_height) {
-            std::uint8_t* target = out.samples.data() + info->output_scanline * rowBytes;
+            std::uint8_t* target = out.samples.get() + info->output_scanline * rowBytes;
             jpeg_read_scanlines(info, cmykRow, 1);
             convertCmykRow(cmykRow[0], target, info->output_width, info->saw_Adobe_marker);
         }
@@ -101,7 +101,7 @@ void readRows(j_decompress_ptr info, DecodedImage& out) {
         const JDIMENSION count =
             std::min<JDIMENSION>(16, info->output_height - info->output_scanline);
         for (JDIMENSION i = 0; i < count; ++i) {
-            rows[i] = out.samples.data() + (info->output_scanline + i) * rowBytes;
+            rows[i] = out.samples.get() + (info->output_scanline + i) * rowBytes;
         }
         jpeg_read_scanlines(info, rows, count);
     }
@@ -147,8 +147,7 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeR
     result.image.width = static_cast<int>(info.output_width);
     result.image.height = static_cast<int>(info.output_height);
     result.image.grey = grey;
-    result.image.samples.resize(static_cast<std::size_t>(info.output_width) * info.output_height *
-                                (grey ? 1 : 3));
+    result.image.allocate();
     readRows(&info, result.image);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -99,10 +99,10 @@ bool readSamples(PngSession& session, DecodedImage& image, std::vector<png_bytep
     if (png_get_rowbytes(png, info) != rowBytes) {
         return false;
     }
-    image.samples.resize(rowBytes * image.height);
+    image.allocate();
     rows.resize(static_cast<std::size_t>(image.height));
     for (std::size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = image.samples.data() + y * rowBytes;
+        rows[y] = image.samples.get() + y * rowBytes;
     }
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);

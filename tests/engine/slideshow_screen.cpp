@@ -3,6 +3,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/platform.h"
+#include "tests/support/bmp_writer.h"
 
 namespace slideshow_testing {
 
@@ -12,36 +13,17 @@ LRESULT plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>(value >> (8 * i)));
-    }
-}
-
 }  // namespace
 
 std::string blockBitmapFile(int width, int height) {
-    int stride = (width * 3 + 3) / 4 * 4;
-    std::uint32_t imageSize = static_cast<std::uint32_t>(stride) * height;
-    std::string file = "BM";
-    putLittleEndian(file, 14 + 40 + imageSize, 4);
-    putLittleEndian(file, 0, 4);
-    putLittleEndian(file, 14 + 40, 4);
-    putLittleEndian(file, 40, 4);
-    putLittleEndian(file, width, 4);
-    putLittleEndian(file, height, 4);
-    putLittleEndian(file, 1, 2);
-    putLittleEndian(file, 24, 2);
-    putLittleEndian(file, BI_RGB, 4);
-    putLittleEndian(file, imageSize, 4);
-    file.append(16, '\0');                         // resolution and colour counts
-    for (int row = height - 1; row >= 0; --row) {  // bottom-up
-        for (int column = 0; column < width; ++column) {
-            putLittleEndian(file, blockColour(column, row), 3);
-        }
-        file.append(stride - width * 3, '\0');
-    }
-    return file;
+    testing_support::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitCount = 24;
+    image.pixels = testing_support::packRows(width, height, 24, false,
+                                             [](int x, int y) { return blockColour(x, y); });
+    testing_support::Bytes file = testing_support::bmpFile(image);
+    return std::string(file.begin(), file.end());
 }
 
 SlideshowScreen::SlideshowScreen(int width, int height, std::time_t startTime)
@@ -59,6 +41,7 @@ SlideshowScreen::SlideshowScreen(int width, int height, std::time_t startTime)
 SlideshowScreen::~SlideshowScreen() {
     DestroyWindow(window_);
     platform::reset();
+    platform::setBackend(nullptr);
 }
 
 std::vector<std::uint32_t> SlideshowScreen::pixels() const {

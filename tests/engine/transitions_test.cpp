@@ -166,6 +166,20 @@ TEST(Transitions, PictureIsDrawnAtItsPositionAndNothingPastItsBitmap) {
     EXPECT_EQ(screen.pixel(20, 10), blockColour(0, 0));
     EXPECT_EQ(screen.pixel(664, 22), blockColour(644, 12));
     releasePicture(picture);
+
+    // One block: the start completes, and the step after it reads only
+    // beside the bitmap, so nothing around the picture changes.
+    Picture block = screen.blockPicture(8, 8, 680, 28);
+    EXPECT_EQ(horizontalCrush(screen.window(), block, transitionStart), 1);
+    EXPECT_EQ(horizontalCrush(screen.window(), block, transitionStep), 1);
+    std::vector<std::uint32_t> around = screen.region(664, 28, 36, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 36; ++x) {
+            bool inside = x >= 16 && x < 24;
+            EXPECT_EQ(around[y * 36 + x], inside ? blockColour(x - 16, y) : 0u) << x << "," << y;
+        }
+    }
+    releasePicture(block);
 }
 
 TEST_F(TransitionsTest, PlainCopyDrawsTheWholePictureAtOnce) {

@@ -1,16 +1,20 @@
-// Any bytes given to the PNG expander and its header check.
+// Any bytes as an IMJ file, queried and expanded.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "platform/imaging/packed_dib.h"
-#include "platform/imaging/png_expander.h"
+#include "fuzz_drive.h"
+#include "platform/imaging/imaging.h"
+#include "platform/kernel/kernel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    imaging::readPngHeader(data, size);
-    if (const auto picture = imaging::expandPng(data, size)) {
-        std::vector<std::uint8_t> dib(imaging::packedDibSize(picture->width, picture->height));
-        imaging::writePackedDib(*picture, dib.data());
+    const char* path = fuzz_drive::writeInput(data, size, "imj");
+    std::uint8_t information[20];
+    IMAGE_QUERY(path, information);
+    std::uint8_t palette[1028];
+    HGLOBAL block;
+    if (IMAGE_EXPAND_MEM(path, &block, 0, 0, palette, 257, 2, 0, 0) == 0) {
+        GlobalFree(block);
     }
+    fuzz_drive::expectNothingLeft();
     return 0;
 }

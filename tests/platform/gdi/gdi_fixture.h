@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/screenshot.h"
 #include "platform/faults.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/objects.h"
@@ -59,4 +60,21 @@ inline std::string rows(std::initializer_list<const char*> lines) {
         text += '\n';
     }
     return text;
+}
+
+// Fails when two bitmaps differ, writing both as PNG files to look at.
+inline void expectSamePixels(HBITMAP actual, HBITMAP expected, const std::string& name) {
+    if (pixelsOf(actual) == pixelsOf(expected)) {
+        return;
+    }
+    std::string stem = ::testing::TempDir() + name;
+    std::string error;
+    const auto* bitmap = gdi::find<gdi::BitmapObject>(actual.value());
+    const auto* wanted = gdi::find<gdi::BitmapObject>(expected.value());
+    headless::writeScreenshot(stem + "_actual.png", bitmap->pixels.data(), bitmap->width,
+                              bitmap->height, error);
+    headless::writeScreenshot(stem + "_expected.png", wanted->pixels.data(), wanted->width,
+                              wanted->height, error);
+    ADD_FAILURE() << name << ": the pixels differ; see " << stem << "_actual.png and " << stem
+                  << "_expected.png";
 }

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 #include "gdi_fixture.h"
@@ -159,6 +160,24 @@ TEST_F(GdiTest, StretchBltOverWhitenessLeavesATwoPixelWhiteFrame) {
     StretchBlt(target.dc, 2, 2, 4, 4, source.dc, 0, 0, 2, 2, SRCCOPY);
     EXPECT_EQ(art(target.bitmap, digits), rows({"WWWWWWWW", "WWWWWWWW", "WW1122WW", "WW1122WW",
                                                 "WW3344WW", "WW3344WW", "WWWWWWWW", "WWWWWWWW"}));
+}
+
+TEST_F(GdiTest, ExtremeCoordinatesAndSizesAreClippedWithoutOverflow) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    MemoryBitmap source(2, 2), target(3, 2);
+    paintDigits(source.bitmap, "12\n34\n");
+    PatBlt(target.dc, least, least, most, most, WHITENESS);
+    BitBlt(target.dc, 0, 0, most, most, source.dc, most, least, SRCCOPY);
+    BitBlt(target.dc, most, most, most, most, source.dc, 0, 0, SRCCOPY);
+    TextOut(target.dc, most, least, "MM", 2);
+    TextOut(target.dc, least, most, "MM", 2);
+    EXPECT_EQ(art(target.bitmap, digits), rows({"...", "..."}));
+    // The first pixels of a huge stretch all take the source's first pixel.
+    StretchBlt(target.dc, 0, 0, most, most, source.dc, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(art(target.bitmap, digits), rows({"111", "111"}));
+    StretchBlt(target.dc, least, least, most, most, source.dc, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(art(target.bitmap, digits), rows({"111", "111"}));
 }
 
 TEST_F(GdiTest, StretchBltModeIsKeptPerContext) {

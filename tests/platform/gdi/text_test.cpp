@@ -117,7 +117,7 @@ TEST_F(GdiTest, EachAlignmentPlacesTheTextAgainstTheReferencePoint) {
         ASSERT_TRUE(TextOut(aligned.dc, 60, 5, text, 2));
         int start = halves == 1 ? 60 - width / 2 : 60 - halves * width / 2;
         TextOut(left.dc, start, 5, text, 2);
-        EXPECT_EQ(pixelsOf(aligned.bitmap), pixelsOf(left.bitmap)) << "alignment " << align;
+        expectSamePixels(aligned.bitmap, left.bitmap, "alignment_" + std::to_string(align));
     }
     TextOut(reference.dc, 60, 5, text, 2);
     Ink ink = inkOf(reference.bitmap);
@@ -220,6 +220,9 @@ TEST_F(GdiTest, DrawTextMeasuresOneLineOrBrokenLines) {
 
     RECT wide{0, 0, 500, 0};
     EXPECT_EQ(DrawText(dc, "one\r\ntwo\nthree", -1, &wide, DT_CALCRECT), 3 * metrics.tmHeight);
+    RECT empty{0, 0, 500, 0};
+    EXPECT_EQ(DrawText(dc, "", -1, &empty, DT_CALCRECT), metrics.tmHeight);
+    EXPECT_EQ(empty.right, 0);
     RECT longWord{0, 0, 3, 0};
     EXPECT_EQ(DrawText(dc, "three", -1, &longWord, DT_CALCRECT | DT_WORDBREAK), metrics.tmHeight);
     DeleteDC(dc);
@@ -233,7 +236,7 @@ TEST_F(GdiTest, DrawTextCentresASingleLineInItsRectangle) {
     GetTextMetrics(placed.dc, &metrics);
     TextOut(placed.dc, 10 + (100 - placed.width("Mo")) / 2, 2 + (26 - metrics.tmHeight) / 2, "Mo",
             2);
-    EXPECT_EQ(pixelsOf(drawn.bitmap), pixelsOf(placed.bitmap));
+    expectSamePixels(drawn.bitmap, placed.bitmap, "centred_line");
 }
 
 TEST_F(GdiTest, DrawTextUnderlinesTheLetterAfterAnAmpersand) {
@@ -257,7 +260,7 @@ TEST_F(GdiTest, DrawTextUnderlinesTheLetterAfterAnAmpersand) {
     TextCanvas doubled, single;
     DrawText(doubled.dc, "a&&b", -1, &rect, DT_LEFT);
     DrawText(single.dc, "a&b", -1, &rect, DT_LEFT | DT_NOPREFIX);
-    EXPECT_EQ(pixelsOf(doubled.bitmap), pixelsOf(single.bitmap));
+    expectSamePixels(doubled.bitmap, single.bitmap, "doubled_ampersand");
 }
 
 TEST_F(GdiTest, DrawTextStaysInsideItsRectangle) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "picture_checks.h"
@@ -14,8 +15,16 @@ using picture_checks::colourAt;
 
 namespace {
 
-DecodedImage colourPicture(int width, int height, picture_files::RgbPixels pixels) {
-    return DecodedImage{width, height, false, std::move(pixels)};
+DecodedImage decodedFrom(int width, int height, bool grey,
+                         const std::vector<std::uint8_t>& samples) {
+    DecodedImage image{width, height, grey, nullptr};
+    image.allocate();
+    std::copy(samples.begin(), samples.end(), image.samples.get());
+    return image;
+}
+
+DecodedImage colourPicture(int width, int height, const picture_files::RgbPixels& pixels) {
+    return decodedFrom(width, height, false, pixels);
 }
 
 Rgb sourceAt(const DecodedImage& image, int x, int y) {
@@ -70,14 +79,15 @@ void expectWellFormed(const IndexedImage& reduced, const DecodedImage& source) {
 }  // namespace
 
 TEST(ColourQuantiser, GreyPictureGetsTheGreyRampAndKeepsEveryLevel) {
-    DecodedImage grey{16, 16, true, std::vector<std::uint8_t>(256)};
+    std::vector<std::uint8_t> levels(256);
     for (int i = 0; i < 256; ++i) {
-        grey.samples[i] = static_cast<std::uint8_t>(i);
+        levels[i] = static_cast<std::uint8_t>(i);
     }
+    const DecodedImage grey = decodedFrom(16, 16, true, levels);
     for (const IndexedImage& reduced :
          {imaging::reduceColours(grey), imaging::reduceColoursFast(grey)}) {
         EXPECT_EQ(reduced.colours, 256);
-        EXPECT_EQ(reduced.indices, grey.samples);
+        EXPECT_EQ(reduced.indices, levels);
         EXPECT_EQ(reduced.palette[200], (Rgb{200, 200, 200}));
     }
 }
