@@ -11,6 +11,7 @@
 #include "engine/slide_sequencer.h"
 #include "engine/transitions.h"
 #include "images/logo_picture.h"
+#include "resources/artwork.h"
 #include "settings/settings_store.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr char builtInSoundName[] = "Sound";
-constexpr char waveResourceType[] = "WAVE";
 constexpr DWORD imageListBoxStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY;
 constexpr std::int32_t logoMilliseconds = 1000;
 constexpr std::int32_t emptyListMilliseconds = 2000;
@@ -112,6 +111,7 @@ LRESULT onDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         GlobalUnlock(saver.builtInSoundHandle);
         saver.builtInSound = nullptr;
     }
+    releasePicture(sequencer.slidePicture);
     releasePicture(saver.logoPicture);
     // releasePicture leaves the panel's context to its creator.
     const HDC panelDC = saver.panelPicture.dc;
@@ -162,6 +162,7 @@ LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             saver.logoShown = 0;
             fillWindowBlack(window, BLACKNESS);
         }
+        stepSlideSequencer(window);
     } else {
         fillWindowBlack(window, BLACKNESS);
         setCountdown(window, emptyListMilliseconds);

@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel_state.h"
 #include "platform/user/user_state.h"
 #include "settings/settings_store.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/support/headless_platform.h"
 #include "tests/support/saver_run.h"
 
@@ -103,6 +104,39 @@ TEST(SaverWindow, FailedResourcesAtCreationLeaveARunnableWindowAndNoLeaks) {
         EXPECT_TRUE(platform.runFor(100));
         expectNothingLive();
     }
+}
+
+int pixelsOfColour(HeadlessPlatform& platform, std::uint32_t colour) {
+    int count = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            count += (platform.screenPixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
+    HeadlessPlatform platform;
+    testing_support::BmpImage red;
+    red.width = 64;
+    red.height = 48;
+    red.bitCount = 24;
+    red.pixels = testing_support::packRows(64, 48, 24, false, [](int, int) { return 0xFF0000u; });
+    std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
+    ASSERT_TRUE(testing_support::writeBytes(platform.root().drive('c') / "vantelle" / "red.bmp",
+                                            testing_support::bmpFile(red)));
+    platform.root().writeFile("c/windows/vantelle.ini",
+                              "[ScreenSaver.Vantelle]\nImage Effects=0\nCalendar=0\n");
+    ASSERT_TRUE(testing_support::startSaver());
+    EXPECT_EQ(imageFiles.imageCount, 1);
+    EXPECT_FALSE(platform.runFor(500));
+    EXPECT_EQ(pixelsOfColour(platform, 0xFF0000), 0);
+    EXPECT_FALSE(platform.runFor(1000));
+    EXPECT_GT(pixelsOfColour(platform, 0xFF0000), 64 * 48);
+    platform.pressKey(VK_ESCAPE);
+    EXPECT_TRUE(platform.runFor(100));
+    expectNothingLive();
 }
 
 // Ticks sent straight to the procedure, with an empty list: a step blanks

@@ -4,6 +4,7 @@
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
+#include "engine/slide_sequencer.h"
 #include "engine/transitions.h"
 #include "resources/program_resources.h"
 #include "resources/string_ids.h"
@@ -24,6 +25,7 @@ void resetProgram() {
     saver.reset();
     imageFiles.reset();
     randomNumbers.reset();
+    sequencer.reset();
     transitionCursors.reset();
     saverInput.reset();
     helpKeyFilterState.reset();
