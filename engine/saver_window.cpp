@@ -173,21 +173,6 @@ LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void placePanel(Picture& panel, int clientWidth, int clientHeight) {
-    constexpr int narrowestStrip = panelWidth + 48;
-    const int strip = std::max(3 * (clientWidth / 10), narrowestStrip);
-    const int margin = (strip - panelWidth) / 2;
-    panel.width = panelWidth;
-    panel.height = panelHeight;
-    panel.bounds = RECT{static_cast<std::int16_t>(clientWidth - strip + margin),
-                        static_cast<std::int16_t>(margin), static_cast<std::int16_t>(clientWidth),
-                        static_cast<std::int16_t>(clientHeight - margin - panelHeight)};
-    panel.dx = 0;
-    panel.dy = 2;
-    panel.x = static_cast<std::int16_t>(panel.bounds.left + 2);
-    panel.y = static_cast<std::int16_t>(panel.bounds.top + 2);
-}
-
 void fillWindowBlack(HWND window, DWORD rop) {
     const HDC dc = GetDC(window);
     if (!dc) {

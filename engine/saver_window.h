@@ -5,11 +5,10 @@
 
 #include <cstdint>
 
+#include "calendar/calendar_panel.h"
 #include "images/picture.h"
 #include "platform/win.h"
 
-constexpr int panelWidth = 168;
-constexpr int panelHeight = 180;
 constexpr UINT saverTimerPeriod = 10;
 constexpr int imageListBoxId = 1;
 
@@ -19,7 +18,3 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 // The whole client area through rop; nothing without a device context.
 void fillWindowBlack(HWND window, DWORD rop);
-
-// The calendar panel's size, the strip its position glides in along the
-// right edge of a client area of that size, its first position and step.
-void placePanel(Picture& panel, int clientWidth, int clientHeight);

@@ -99,13 +99,20 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
                 "); try --headless";
         return false;
     }
-    const int width = options.width > 0 ? options.width : kDefaultWindowWidth;
-    const int height = options.height > 0 ? options.height : kDefaultWindowHeight;
-    window_ = options.window
-                  ? SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, 0)
-                  : SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     0, 0, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (options.window) {
+        window_ = SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width > 0 ? options.width : kDefaultWindowWidth,
+                                   options.height > 0 ? options.height : kDefaultWindowHeight, 0);
+    } else {
+        // The desktop's size from the start: without a window manager to
+        // honour the full-screen request the window keeps the size it was
+        // made with.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            window_ = SDL_CreateWindow("Vantelle", 0, 0, desktop.w, desktop.h,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+        }
+    }
     if (window_)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_) {

@@ -1,0 +1,162 @@
+// The SDL backend on an X server of the test's own: frames reach the screen
+// by their changed areas, and X input comes back as the program's events.
+#include "backends/sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "backends/headless/screenshot.h"
+#include "platform/user/user.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+bool sdlOpened = false;
+
+}  // namespace
+
+// SDL 2 leaves blocks of libdbus and of the X libraries it loads behind at
+// exit; a sanitizer build checks for leaks only in processes that never
+// opened it.
+extern "C" int __lsan_is_turned_off() {
+    return sdlOpened ? 1 : 0;
+}
+
+namespace {
+
+using Kind = platform::InputEvent::Kind;
+
+constexpr int kWidth = 160, kHeight = 120;
+
+class SdlBackendOnX : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!e2e::installed(tool))
+                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
+        }
+        display_ = std::make_unique<e2e::VirtualDisplay>(kWidth, kHeight);
+        ASSERT_TRUE(display_->running());
+        ::setenv("DISPLAY", display_->name().c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        sdlOpened = true;
+        backend_ = sdl::openSdlBackend(sdl::SdlOptions{}, error);
+        ASSERT_TRUE(backend_) << error;
+    }
+
+    // The X screen once its pixel at (x, y) is expected, pumping SDL's events
+    // meanwhile; the last capture when it never gets there.
+    headless::Screenshot screenOnce(int x, int y, std::uint32_t expected) {
+        const std::string file = (folder_.path() / "screen.png").string();
+        headless::Screenshot screen;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            platform::InputEvent ignored;
+            while (backend_->pollInput(ignored)) {
+            }
+            std::string error;
+            if (e2e::runProgram({"import", "-display", display_->name(), "-window", "root", file})
+                        .exitCode == 0 &&
+                headless::readScreenshot(file, screen, error) && screen.at(x, y) == expected) {
+                break;
+            }
+            e2e::pause(50);
+        }
+        return screen;
+    }
+
+    struct Event {
+        Kind kind;
+        int value;  // key, character or button
+        friend bool operator==(const Event&, const Event&) = default;
+    };
+
+    // What xdotool's command gives, once count events have come.
+    std::vector<Event> eventsOf(const std::vector<std::string>& command, std::size_t count,
+                                std::vector<platform::InputEvent>* raw = nullptr) {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), command.begin(), command.end());
+        EXPECT_EQ(e2e::runProgram(argv).exitCode, 0);
+        std::vector<Event> events;
+        for (int attempt = 0; attempt < 200 && events.size() < count; ++attempt) {
+            platform::InputEvent e;
+            while (backend_->pollInput(e)) {
+                if (e.kind == Kind::MouseMove && count > 1)
+                    continue;
+                const bool button = e.kind == Kind::ButtonDown || e.kind == Kind::ButtonUp;
+                events.push_back({e.kind, e.kind == Kind::Char ? e.character
+                                          : button             ? e.button
+                                                               : e.virtualKey});
+                if (raw)
+                    raw->push_back(e);
+            }
+            e2e::pause(10);
+        }
+        return events;
+    }
+
+    testing_support::TempRoot folder_;
+    std::unique_ptr<e2e::VirtualDisplay> display_;
+    std::unique_ptr<platform::Backend> backend_;
+};
+
+TEST_F(SdlBackendOnX, FullScreenShowsOnlyTheChangedAreasOfEachFrame) {
+    const SIZE size = backend_->screenSize();
+    ASSERT_EQ(size.cx, kWidth);
+    ASSERT_EQ(size.cy, kHeight);
+    std::vector<std::uint32_t> frame(kWidth * kHeight, 0x336699);
+    backend_->present(frame.data(), kWidth, kHeight, {RECT{0, 0, kWidth, kHeight}});
+    EXPECT_EQ(screenOnce(5, 5, 0x336699).at(kWidth - 1, kHeight - 1), 0x336699u);
+
+    // Both corners change, but only the top-left one is named.
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            frame[y * kWidth + x] = 0xFF8000;
+            frame[(kHeight - 1 - y) * kWidth + (kWidth - 1 - x)] = 0x00FF00;
+        }
+    }
+    backend_->present(frame.data(), kWidth, kHeight, {RECT{0, 0, 10, 10}});
+    const headless::Screenshot screen = screenOnce(0, 0, 0xFF8000);
+    EXPECT_EQ(screen.at(9, 9), 0xFF8000u);
+    EXPECT_EQ(screen.at(10, 10), 0x336699u);
+    EXPECT_EQ(screen.at(kWidth - 1, kHeight - 1), 0x336699u);
+}
+
+TEST_F(SdlBackendOnX, KeysBecomeVirtualKeysAndTypedCharacters) {
+    using E = std::vector<Event>;
+    EXPECT_EQ(eventsOf({"key", "a"}, 3),
+              (E{{Kind::KeyDown, 'A'}, {Kind::Char, 'a'}, {Kind::KeyUp, 'A'}}));
+    EXPECT_EQ(eventsOf({"key", "Escape", "Page_Down", "F4", "Left"}, 8),
+              (E{{Kind::KeyDown, VK_ESCAPE},
+                 {Kind::KeyUp, VK_ESCAPE},
+                 {Kind::KeyDown, VK_NEXT},
+                 {Kind::KeyUp, VK_NEXT},
+                 {Kind::KeyDown, VK_F4},
+                 {Kind::KeyUp, VK_F4},
+                 {Kind::KeyDown, VK_LEFT},
+                 {Kind::KeyUp, VK_LEFT}}));
+    // xdotool lets go of a chord's keys in the order it pressed them.
+    EXPECT_EQ(eventsOf({"key", "ctrl+Prior"}, 4), (E{{Kind::KeyDown, VK_CONTROL},
+                                                     {Kind::KeyDown, VK_PRIOR},
+                                                     {Kind::KeyUp, VK_CONTROL},
+                                                     {Kind::KeyUp, VK_PRIOR}}));
+}
+
+TEST_F(SdlBackendOnX, TheMouseComesInScreenCoordinates) {
+    std::vector<platform::InputEvent> raw;
+    eventsOf({"mousemove", "30", "40"}, 1, &raw);
+    ASSERT_FALSE(raw.empty());
+    EXPECT_EQ(raw.back().kind, Kind::MouseMove);
+    EXPECT_EQ(raw.back().x, 30);
+    EXPECT_EQ(raw.back().y, 40);
+    raw.clear();
+    EXPECT_EQ(eventsOf({"click", "3"}, 2, &raw),
+              (std::vector<Event>{{Kind::ButtonDown, 1}, {Kind::ButtonUp, 1}}));
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_EQ(raw[0].x, 30);
+    EXPECT_EQ(raw[0].y, 40);
+}
+
+}  // namespace
