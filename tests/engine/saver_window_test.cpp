@@ -93,7 +93,7 @@ TEST(SaverWindow, ClosingLeavesNothingLive) {
 TEST(SaverWindow, FailedResourcesAtCreationLeaveARunnableWindowAndNoLeaks) {
     for (const platform::Fault fault :
          {platform::Fault::GetDC, platform::Fault::SetTimer, platform::Fault::CreateCompatibleDC,
-          platform::Fault::CreateCompatibleBitmap}) {
+          platform::Fault::CreateCompatibleBitmap, platform::Fault::MakeProcInstance}) {
         HeadlessPlatform platform;
         platform::failAfter(fault, 0);
         const HWND window = testing_support::startSaver();
@@ -106,18 +106,17 @@ TEST(SaverWindow, FailedResourcesAtCreationLeaveARunnableWindowAndNoLeaks) {
     }
 }
 
-int pixelsOfColour(HeadlessPlatform& platform, std::uint32_t colour) {
+int pixelsOfColour(HeadlessPlatform& platform, std::uint32_t colour, RECT area = {0, 0, 640, 480}) {
     int count = 0;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
             count += (platform.screenPixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
         }
     }
     return count;
 }
 
-TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
-    HeadlessPlatform platform;
+void writeRedPicture(HeadlessPlatform& platform) {
     testing_support::BmpImage red;
     red.width = 64;
     red.height = 48;
@@ -126,6 +125,11 @@ TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
     std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
     ASSERT_TRUE(testing_support::writeBytes(platform.root().drive('c') / "vantelle" / "red.bmp",
                                             testing_support::bmpFile(red)));
+}
+
+TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
+    HeadlessPlatform platform;
+    writeRedPicture(platform);
     platform.root().writeFile("c/windows/vantelle.ini",
                               "[ScreenSaver.Vantelle]\nImage Effects=0\nCalendar=0\n");
     ASSERT_TRUE(testing_support::startSaver());
@@ -137,6 +141,24 @@ TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
     platform.pressKey(VK_ESCAPE);
     EXPECT_TRUE(platform.runFor(100));
     expectNothingLive();
+}
+
+TEST(SaverWindow, TheCalendarIsDrawnOnceTheLogoHasGoneAndOnlyWithPictures) {
+    const RECT strip{448, 0, 640, 480};
+    constexpr std::uint32_t cyan = 0x00FFFF;
+    for (const bool pictures : {true, false}) {
+        HeadlessPlatform platform;
+        if (pictures) {
+            writeRedPicture(platform);
+        } else {
+            std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
+        }
+        ASSERT_TRUE(testing_support::startSaver());
+        EXPECT_FALSE(platform.runFor(500));
+        EXPECT_EQ(pixelsOfColour(platform, cyan, strip), 0);
+        EXPECT_FALSE(platform.runFor(2500));
+        EXPECT_EQ(pixelsOfColour(platform, cyan, strip) > 0, pictures) << pictures;
+    }
 }
 
 // Ticks sent straight to the procedure, with an empty list: a step blanks

@@ -1,5 +1,6 @@
 #include "tests/support/saver_run.h"
 
+#include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
@@ -22,6 +23,7 @@ void resetProgram() {
     settings.reset();
     programStrings.reset();
     shownDate.reset();
+    panelLayout.reset();
     saver.reset();
     imageFiles.reset();
     randomNumbers.reset();
