@@ -1,17 +1,15 @@
-// Feeds arbitrary bytes to the BMP reader as C:\FUZZ.BMP and loads them into
+// Feeds arbitrary bytes to the BMP reader as C:\INPUT.bmp and loads them into
 // a fitted picture: nothing may crash, read out of bounds or stay allocated.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "backends/headless/headless_backend.h"
 #include "engine/saver_state.h"
+#include "fuzz_drive.h"
 #include "images/bmp_reader.h"
 #include "images/load_picture.h"
 #include "platform/gdi/gdi_state.h"
-#include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel_state.h"
 #include "platform/platform.h"
 #include "platform/win.h"
@@ -22,61 +20,47 @@ namespace {
 // reading, not for the memory a legitimately huge picture takes.
 constexpr long maxFuzzedPixels = 1L << 22;
 
-struct FuzzWorld {
-    std::filesystem::path picture;
-    headless::HeadlessBackend backend{640, 480, 0};
-    HWND window;
-};
-
 LRESULT fuzzWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-FuzzWorld& world() {
-    static FuzzWorld* made = [] {
-        auto* w = new FuzzWorld;
-        std::string root =
-            (std::filesystem::temp_directory_path() / "vantelle-fuzz-XXXXXX").string();
-        if (mkdtemp(root.data()) == nullptr) {
-            std::abort();
-        }
-        std::filesystem::create_directories(std::filesystem::path(root) / "c");
-        w->picture = std::filesystem::path(root) / "c" / "fuzz.bmp";
-        platform::start(w->backend);
-        kernel::configureDrives(root);
+// A 640 x 480 headless screen with one window the pictures are made for.
+HWND fuzzWindow() {
+    static HWND window = [] {
+        static headless::HeadlessBackend backend{640, 480, 0};
+        platform::start(backend);
         WNDCLASS windowClass{};
         windowClass.lpfnWndProc = fuzzWindowProc;
         windowClass.lpszClassName = "FuzzWindow";
         RegisterClass(&windowClass);
-        w->window = CreateWindow("FuzzWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND{},
-                                 HMENU{}, HINSTANCE{}, nullptr);
-        return w;
+        return CreateWindow("FuzzWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND{},
+                            HMENU{}, HINSTANCE{}, nullptr);
     }();
-    return *made;
+    return window;
 }
 
-int liveTotal() {
+int liveDrawingObjects() {
     return gdi::liveObjects(gdi::ObjectKind::Context) + gdi::liveObjects(gdi::ObjectKind::Bitmap) +
-           gdi::liveObjects(gdi::ObjectKind::Palette) + kernel::liveGlobalBlocks() +
-           kernel::liveLocalBlocks() + kernel::liveFiles();
+           gdi::liveObjects(gdi::ObjectKind::Palette);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzWorld& w = world();
-    std::ofstream(w.picture, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    HWND window = fuzzWindow();
+    const char* path = fuzz_drive::writeInput(data, size, "bmp");
     Picture picture{};
-    if (readBmpHeader(picture, "C:\\FUZZ.BMP") == 0 &&
+    if (readBmpHeader(picture, path) == 0 &&
         long{picture.width} * picture.height > maxFuzzedPixels) {
         return 0;
     }
-    int before = liveTotal();
-    saver.sequencerBusy = size % 2 != 0;
-    loadPicture(w.window, picture, "C:\\FUZZ.BMP", 1, 0);
+    int objects = liveDrawingObjects();
+    saver.sequencerBusy = size % 2 != 0;  // the saver's fit or the preview's
+    loadPicture(window, picture, path, 1, 0);
     releasePicture(picture);
-    if (liveTotal() != before) {
+    fuzz_drive::expectNothingLeft();
+    if (liveDrawingObjects() != objects || kernel::liveLocalBlocks() != 0) {
+        std::fprintf(stderr, "a drawing object or a local block was left behind\n");
         std::abort();
     }
     return 0;

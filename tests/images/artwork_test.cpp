@@ -71,4 +71,9 @@ TEST_F(ProgramArtwork, ResourcesAreFoundByTheirIds) {
     }
 }
 
+TEST_F(ProgramArtwork, IconIsAnImageTheWindowManagerTakes) {
+    installProgramResources();
+    EXPECT_TRUE(LoadIcon(HINSTANCE(std::uint16_t{1}), MAKEINTRESOURCE(programIconId)));
+}
+
 }  // namespace

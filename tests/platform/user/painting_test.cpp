@@ -135,6 +135,17 @@ TEST_F(PaintingTest, HidingAndMovingUncoverWhatLayBelowAndNothingElse) {
     EXPECT_EQ(platform.screenPixel(175, 100), kRed);
 }
 
+TEST_F(PaintingTest, AClassBrushCanNameASystemColour) {
+    registerTestClass(HBRUSH(static_cast<std::uint16_t>(COLOR_WINDOW + 1)), 0, "SystemColour");
+    CreateWindow("SystemColour", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(),
+                 HINSTANCE(), nullptr);
+    platform.runFor(0);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(platform.screenPixel(10, 10),
+              static_cast<std::uint32_t>((GetRValue(window) << 16) | (GetGValue(window) << 8) |
+                                         GetBValue(window)));
+}
+
 TEST_F(PaintingTest, TopMostWindowsStayAboveLaterOnes) {
     coloured("Red", RGB(255, 0, 0), {0, 0, 100, 100}, WS_EX_TOPMOST);
     const HWND later = coloured("Blue", RGB(0, 0, 255), {50, 50, 150, 150});
