@@ -1,5 +1,6 @@
 #include "platform/user/user_state.h"
 
+#include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
 #include "platform/user/cursor.h"
 #include "platform/user/focus.h"
@@ -33,6 +34,7 @@ int liveHooks() {
 void reset() {
     clearWindows();
     clearListBoxes();
+    clearComboBoxes();
     clearClasses();
     clearTimers();
     clearMessageQueue();
