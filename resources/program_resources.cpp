@@ -5,6 +5,7 @@
 
 #include "platform/kernel/resources.h"
 #include "resources/artwork.h"
+#include "resources/help_file.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -27,11 +28,12 @@ const kernel::StringEntry stringTable[] = {
     {stringHelpFileName, "vantelle.hlp"},
 };
 
-// One row per icon, bitmap, sound and dialog template.
+// One row per icon, bitmap, sound, dialog template and the help file.
 const std::vector<kernel::ResourceEntry> resourceTable = {
     {RT_ICON, MAKEINTRESOURCE(100), programIconData, programIconSize},
     {RT_BITMAP, MAKEINTRESOURCE(102), logoBitmapData, logoBitmapSize},
     {"WAVE", "Sound", chimeSoundData, chimeSoundSize},
+    {"HELP", "vantelle.hlp", helpFileText, helpFileSize},
 };
 
 }  // namespace

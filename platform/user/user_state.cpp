@@ -4,6 +4,7 @@
 #include "platform/user/compositor.h"
 #include "platform/user/cursor.h"
 #include "platform/user/focus.h"
+#include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
 #include "platform/user/icons.h"
 #include "platform/user/input.h"
@@ -35,6 +36,7 @@ void reset() {
     clearWindows();
     clearListBoxes();
     clearComboBoxes();
+    clearHelpViewer();
     clearClasses();
     clearTimers();
     clearMessageQueue();
