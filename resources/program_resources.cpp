@@ -30,9 +30,9 @@ const kernel::StringEntry stringTable[] = {
 
 // One row per icon, bitmap, sound, dialog template and the help file.
 const std::vector<kernel::ResourceEntry> resourceTable = {
-    {RT_ICON, MAKEINTRESOURCE(100), programIconData, programIconSize},
-    {RT_BITMAP, MAKEINTRESOURCE(102), logoBitmapData, logoBitmapSize},
-    {"WAVE", "Sound", chimeSoundData, chimeSoundSize},
+    {RT_ICON, MAKEINTRESOURCE(programIconId), programIconData, programIconSize},
+    {RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapData, logoBitmapSize},
+    {waveResourceType, builtInSoundName, chimeSoundData, chimeSoundSize},
     {"HELP", "vantelle.hlp", helpFileText, helpFileSize},
 };
 

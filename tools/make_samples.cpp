@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -140,10 +139,7 @@ bool writeSample(const std::filesystem::path& folder, const Sample& sample) {
         sample.width, sample.height, sample.bitCount, false,
         [&](int x, int y) { return sample.pixel(x, y, sample.width, sample.height); });
     testing_support::Bytes bytes = testing_support::bmpFile(image);
-    std::ofstream out(folder / sample.name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return testing_support::writeBytes(folder / sample.name, bytes);
 }
 
 }  // namespace

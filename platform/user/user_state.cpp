@@ -12,6 +12,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/proc_instances.h"
 #include "platform/user/registered_messages.h"
+#include "platform/user/screen_grab.h"
 #include "platform/user/system_parameters.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_class.h"
@@ -49,6 +50,7 @@ void reset() {
     clearRegisteredMessages();
     clearSystemParameters();
     resetCompositor();
+    clearScreenGrab();
 }
 
 }  // namespace user

@@ -8,7 +8,7 @@ namespace {
 
 // A 100 x 82 list at (10, 10) of a plain window at the screen's origin:
 // its client area starts at (11, 11), rows are 16 pixels, five fit.
-class ListBoxTest : public ListControlTest {
+class ListBoxViewTest : public ListControlTest {
   protected:
     HWND makeList(DWORD style, int height = 82) {
         list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10, 10, 100,
@@ -46,7 +46,7 @@ class ListBoxTest : public ListControlTest {
     HWND list;
 };
 
-TEST_F(ListBoxTest, SingleSelectionFollowsClicksKeysAndLetters) {
+TEST_F(ListBoxViewTest, SingleSelectionFollowsClicksKeysAndLetters) {
     makeList(LBS_NOTIFY | LBS_SORT | WS_VSCROLL);
     clickRow(2);
     platform.runFor(0);
@@ -84,7 +84,7 @@ TEST_F(ListBoxTest, SingleSelectionFollowsClicksKeysAndLetters) {
     EXPECT_TRUE(notifications(list).empty()) << "no change, no notice";
 }
 
-TEST_F(ListBoxTest, ExtendedSelectionByMouseWithShiftAndControl) {
+TEST_F(ListBoxViewTest, ExtendedSelectionByMouseWithShiftAndControl) {
     makeList(LBS_NOTIFY | LBS_EXTENDEDSEL | WS_VSCROLL);
     clickRow(1);
     withKey(VK_SHIFT, [&] { clickRow(3); });
@@ -111,7 +111,7 @@ TEST_F(ListBoxTest, ExtendedSelectionByMouseWithShiftAndControl) {
     EXPECT_EQ(notifications(list), std::vector<UINT>{LBN_SELCHANGE});
 }
 
-TEST_F(ListBoxTest, ExtendedSelectionByDragging) {
+TEST_F(ListBoxViewTest, ExtendedSelectionByDragging) {
     makeList(LBS_EXTENDEDSEL);
     drag(rowPoint(1), rowPoint(3));
     platform.runFor(0);
@@ -119,7 +119,7 @@ TEST_F(ListBoxTest, ExtendedSelectionByDragging) {
     EXPECT_FALSE(GetCapture());
 }
 
-TEST_F(ListBoxTest, ExtendedSelectionByKeys) {
+TEST_F(ListBoxViewTest, ExtendedSelectionByKeys) {
     makeList(LBS_EXTENDEDSEL | WS_VSCROLL);
     SetFocus(list);
     platform.pressKey(VK_DOWN);  // no caret yet: the first item
@@ -153,7 +153,7 @@ TEST_F(ListBoxTest, ExtendedSelectionByKeys) {
     EXPECT_EQ(selected(), std::set<int>{6});
 }
 
-TEST_F(ListBoxTest, ScrollBarArrowsPagesAndThumb) {
+TEST_F(ListBoxViewTest, ScrollBarArrowsPagesAndThumb) {
     makeList(WS_VSCROLL);
     const int barX = 11 + 98 - 8;
     struct Click {
@@ -180,7 +180,7 @@ TEST_F(ListBoxTest, ScrollBarArrowsPagesAndThumb) {
     EXPECT_EQ(top(), 5);
 }
 
-TEST_F(ListBoxTest, NotificationsNeedTheNotifyStyleExceptFocus) {
+TEST_F(ListBoxViewTest, NotificationsNeedTheNotifyStyleExceptFocus) {
     for (const DWORD style : {LBS_NOTIFY, DWORD{0}}) {
         makeList(style);
         const POINT point = rowPoint(1);
@@ -197,7 +197,7 @@ TEST_F(ListBoxTest, NotificationsNeedTheNotifyStyleExceptFocus) {
     }
 }
 
-TEST_F(ListBoxTest, PaintsTheSelectionInHighlightColoursAndShowsTheScrollBarWhenNeeded) {
+TEST_F(ListBoxViewTest, PaintsTheSelectionInHighlightColoursAndShowsTheScrollBarWhenNeeded) {
     makeList(LBS_NOTIFY | WS_VSCROLL);
     SendMessage(list, LB_SETCURSEL, 1, 0);
     platform.runFor(0);
@@ -214,7 +214,7 @@ TEST_F(ListBoxTest, PaintsTheSelectionInHighlightColoursAndShowsTheScrollBarWhen
         << "five items fit: no bar";
 }
 
-TEST_F(ListBoxTest, HeightShrinksToWholeRowsUnlessAskedNotTo) {
+TEST_F(ListBoxViewTest, HeightShrinksToWholeRowsUnlessAskedNotTo) {
     RECT rect;
     makeList(0, 90);
     GetClientRect(list, &rect);
@@ -225,7 +225,7 @@ TEST_F(ListBoxTest, HeightShrinksToWholeRowsUnlessAskedNotTo) {
     EXPECT_EQ(rect.bottom, 88);
 }
 
-TEST_F(ListBoxTest, ViewMessages) {
+TEST_F(ListBoxViewTest, ViewMessages) {
     makeList(LBS_EXTENDEDSEL | WS_VSCROLL);
     EXPECT_EQ(SendMessage(list, LB_SELITEMRANGE, TRUE, MAKELPARAM(6, 3)), LB_OKAY);
     EXPECT_EQ(selected(), (std::set<int>{3, 4, 5, 6}));
