@@ -5,6 +5,7 @@
 
 #include "platform/kernel/resources.h"
 #include "resources/artwork.h"
+#include "resources/help_file.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -27,11 +28,12 @@ const kernel::StringEntry stringTable[] = {
     {stringHelpFileName, "vantelle.hlp"},
 };
 
-// One row per icon, bitmap, sound and dialog template.
+// One row per icon, bitmap, sound, dialog template and the help file.
 const std::vector<kernel::ResourceEntry> resourceTable = {
     {RT_ICON, MAKEINTRESOURCE(programIconId), programIconData, programIconSize},
     {RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapData, logoBitmapSize},
     {waveResourceType, builtInSoundName, chimeSoundData, chimeSoundSize},
+    {"HELP", "vantelle.hlp", helpFileText, helpFileSize},
 };
 
 }  // namespace

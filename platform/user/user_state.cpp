@@ -1,8 +1,10 @@
 #include "platform/user/user_state.h"
 
+#include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
 #include "platform/user/cursor.h"
 #include "platform/user/focus.h"
+#include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
 #include "platform/user/icons.h"
 #include "platform/user/input.h"
@@ -34,6 +36,8 @@ int liveHooks() {
 void reset() {
     clearWindows();
     clearListBoxes();
+    clearComboBoxes();
+    clearHelpViewer();
     clearClasses();
     clearTimers();
     clearMessageQueue();
