@@ -22,7 +22,7 @@
 #include "platform/imaging/jpeg_expander.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
-#include "tests/platform/imaging/picture_files.h"
+#include "tests/support/picture_files.h"
 
 // After the platform's headers: libjpeg's own TRUE and FALSE are macros.
 #include <jpeglib.h>

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/platform/imaging/picture_files.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
