@@ -245,6 +245,9 @@ bool readDib(LPCSTR path, Picture& picture, DibBlocks& dib) {
     bool ok = readLayout(file, layout) && readInfoBlock(file, layout, dib);
     if (ok) {
         storeHeaderFields(layout, picture);
+        if (layout.headerSize == coreHeaderSize) {
+            picture.colorsUsed = 0;  // a core header declares no count: it follows from the depth
+        }
         ok = readPixelData(file, layout, picture, dib);
     }
     _lclose(file);

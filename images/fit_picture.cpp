@@ -125,6 +125,27 @@ FitRequest requestFor(HWND window, const Picture& picture, int fitToArea) {
                       saver.panelPicture.width};
 }
 
+// Copies the picture into the fitted bitmap on white, which then replaces
+// the picture's bitmap.
+void copyIntoFitted(StretchContexts& contexts, Picture& picture, const FitPlacement& placement,
+                    HBITMAP fitted) {
+    selectForCopy(contexts, picture, fitted);
+    PatBlt(contexts.target, 0, 0, placement.width, placement.height, WHITENESS);
+    SetStretchBltMode(contexts.source, COLORONCOLOR);
+    SetStretchBltMode(contexts.target, COLORONCOLOR);
+    int border = placement.border;
+    StretchBlt(contexts.target, border, border, placement.width - 2 * border,
+               placement.height - 2 * border, contexts.source, 0, 0, picture.width, picture.height,
+               SRCCOPY);
+    restoreAfterCopy(contexts);
+    DeleteObject(picture.bitmap);
+    picture.bitmap = fitted;
+    picture.width = static_cast<std::int16_t>(placement.width);
+    picture.height = static_cast<std::int16_t>(placement.height);
+    picture.x = static_cast<std::int16_t>(placement.x);
+    picture.y = static_cast<std::int16_t>(placement.y);
+}
+
 }  // namespace
 
 int fitPicture(HWND window, Picture& picture, int fitToArea) {
@@ -134,31 +155,19 @@ int fitPicture(HWND window, Picture& picture, int fitToArea) {
     }
     StretchContexts contexts{};
     contexts.source = CreateCompatibleDC(windowDC);
-    contexts.target = contexts.source ? CreateCompatibleDC(windowDC) : HDC{};
-    std::optional<FitPlacement> placement;
+    if (contexts.source) {
+        contexts.target = CreateCompatibleDC(windowDC);
+    }
     HBITMAP fitted{};
     if (contexts.target) {
-        placement = fitPlacement(requestFor(window, picture, fitToArea));
-    }
-    if (placement) {
-        fitted = CreateCompatibleBitmap(windowDC, placement->width, placement->height);
-    }
-    if (fitted) {
-        selectForCopy(contexts, picture, fitted);
-        PatBlt(contexts.target, 0, 0, placement->width, placement->height, WHITENESS);
-        SetStretchBltMode(contexts.source, COLORONCOLOR);
-        SetStretchBltMode(contexts.target, COLORONCOLOR);
-        int border = placement->border;
-        StretchBlt(contexts.target, border, border, placement->width - 2 * border,
-                   placement->height - 2 * border, contexts.source, 0, 0, picture.width,
-                   picture.height, SRCCOPY);
-        restoreAfterCopy(contexts);
-        DeleteObject(picture.bitmap);
-        picture.bitmap = fitted;
-        picture.width = static_cast<std::int16_t>(placement->width);
-        picture.height = static_cast<std::int16_t>(placement->height);
-        picture.x = static_cast<std::int16_t>(placement->x);
-        picture.y = static_cast<std::int16_t>(placement->y);
+        std::optional<FitPlacement> placement =
+            fitPlacement(requestFor(window, picture, fitToArea));
+        if (placement) {
+            fitted = CreateCompatibleBitmap(windowDC, placement->width, placement->height);
+        }
+        if (fitted) {
+            copyIntoFitted(contexts, picture, *placement, fitted);
+        }
     }
     if (contexts.target) {
         DeleteDC(contexts.target);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "images/bmp_reader.h"
+#include "images/compressed_pictures.h"
 #include "images/fit_picture.h"
 
 namespace {
@@ -15,6 +16,12 @@ LPCSTR extensionOf(LPCSTR path) {
 
 int decodePicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
     LPCSTR extension = extensionOf(path);
+    if (std::strcmp(extension, ".pic") == 0 || std::strcmp(extension, ".jpg") == 0) {
+        return loadJpegPicture(window, picture, path, forPreview);
+    }
+    if (std::strcmp(extension, ".imj") == 0) {
+        return loadImjPicture(window, picture, path, forPreview);
+    }
     if (std::strcmp(extension, ".bmp") == 0) {
         return loadBmpPicture(window, picture, path, forPreview);
     }

@@ -4,8 +4,6 @@
 #include "images/picture.h"
 #include "platform/win.h"
 
-constexpr UINT logoBitmapId = 102;
-
 // Makes picture from the packed bitmap resource of that id, centred in the
 // window's client area. 0, or -1 when the resource or the palette cannot be
 // had; 0 also when only the bitmap could not be made (then none is set).

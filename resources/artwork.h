@@ -5,6 +5,11 @@
 
 #include "platform/win.h"
 
+constexpr UINT programIconId = 100;
+constexpr UINT logoBitmapId = 102;
+inline constexpr char builtInSoundName[] = "Sound";
+inline constexpr char waveResourceType[] = "WAVE";
+
 extern const BYTE logoBitmapData[];
 extern const DWORD logoBitmapSize;
 extern const BYTE programIconData[];

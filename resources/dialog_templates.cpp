@@ -6,9 +6,7 @@ namespace {
 
 // Every dialog: a popup with caption, system menu and modal frame.
 constexpr DWORD dialogStyle = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-// The drop-down list without an edit field, as the combo box class numbers it.
-constexpr DWORD dropDownList = 0x0003L;
-constexpr DWORD dropDownListStyle = dropDownList | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD dropDownListStyle = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD directoryListStyle =
     LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | WS_TABSTOP;
 constexpr DWORD labelStyle = SS_LEFT | WS_GROUP;

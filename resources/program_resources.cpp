@@ -6,6 +6,7 @@
 #include "platform/kernel/resources.h"
 #include "resources/artwork.h"
 #include "resources/dialog_templates.h"
+#include "resources/help_file.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -28,11 +29,12 @@ const kernel::StringEntry stringTable[] = {
     {stringHelpFileName, "vantelle.hlp"},
 };
 
-// One row per icon, bitmap, sound and dialog template.
+// One row per icon, bitmap, sound, dialog template and the help file.
 const std::vector<kernel::ResourceEntry> resourceTable = {
-    {RT_ICON, MAKEINTRESOURCE(100), programIconData, programIconSize},
-    {RT_BITMAP, MAKEINTRESOURCE(102), logoBitmapData, logoBitmapSize},
-    {"WAVE", "Sound", chimeSoundData, chimeSoundSize},
+    {RT_ICON, MAKEINTRESOURCE(programIconId), programIconData, programIconSize},
+    {RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapData, logoBitmapSize},
+    {waveResourceType, builtInSoundName, chimeSoundData, chimeSoundSize},
+    {"HELP", "vantelle.hlp", helpFileText, helpFileSize},
     {RT_DIALOG, MAKEINTRESOURCE(dialogNewCollection), &newCollectionTemplate,
      sizeof(DialogTemplate)},
     {RT_DIALOG, MAKEINTRESOURCE(dialogChangePassword), &changePasswordTemplate,

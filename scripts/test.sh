@@ -11,14 +11,24 @@ bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTELLE_SANITIZE=ON
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLE_FUZZ=ON
 
 status=0
-echo "== fuzzing the picture readers (60 seconds each)"
+echo "== fuzzing the picture readers (60 seconds each, side by side)"
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 build-fuzz/tests/fuzz/imaging_fuzz_seeds "$corpus"
+mkdir -p "$corpus/bmp"
+build-fuzz/tests/fuzz/bmp_reader_seeds "$corpus/bmp"
 mkdir -p build-fuzz/artifacts
-for kind in jpeg png; do
-  build-fuzz/tests/fuzz/${kind}_expander_fuzz -max_total_time=60 -artifact_prefix=build-fuzz/artifacts/ \
-    "$corpus/$kind" || status=1
+pids=()
+for target in jpeg:jpeg_expander_fuzz png:png_expander_fuzz bmp:bmp_reader_fuzz \
+  picture:compressed_picture_fuzz; do
+  build-fuzz/tests/fuzz/${target#*:} -max_total_time=60 -artifact_prefix=build-fuzz/artifacts/ \
+    "$corpus/${target%%:*}" > "build-fuzz/${target#*:}.log" 2>&1 &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+# A finding is reported in full; a clean run by its last line.
+for log in build-fuzz/*_fuzz.log; do
+  if [ $status -ne 0 ]; then cat "$log"; else tail -n 1 "$log"; fi
 done
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"

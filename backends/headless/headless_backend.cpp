@@ -50,13 +50,9 @@ void HeadlessBackend::waitUntil(std::uint32_t ms) {
         return;
     }
     if (now_ >= allowedUntil_) {
-        const std::uint32_t allowedBefore = allowedUntil_;
         driver_->onIdle(*this);
         if (!input_.empty()) {
             return;
-        }
-        if (allowedUntil_ <= allowedBefore || allowedUntil_ <= now_) {
-            throw Stalled();
         }
     }
     now_ = std::max(now_, std::min(ms, allowedUntil_));

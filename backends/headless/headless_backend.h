@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/backend.h"
@@ -18,17 +17,12 @@ class HeadlessBackend;
 
 // Called whenever the program waits with the clock at the time it may run
 // to: it pushes input, reads the screen and allows more time, or throws to
-// end the run.
+// end the run. One that does none of these is called again at the next wait,
+// which comes at once unless the program found work meanwhile.
 class Driver {
   public:
     virtual ~Driver() = default;
     virtual void onIdle(HeadlessBackend& backend) = 0;
-};
-
-// Thrown by waitUntil when the driver gave neither input nor time.
-class Stalled : public std::runtime_error {
-  public:
-    Stalled() : std::runtime_error("the headless driver gave neither input nor time") {}
 };
 
 // A playSound or stopSound call, as the backend received it.

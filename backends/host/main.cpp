@@ -1,14 +1,9 @@
-// The host entry point: host options, the backend, then the program.
-#include <cstdio>
-#include <cstring>
+// The executable: the program's resources, then the host runs the program.
+#include "backends/host/host.h"
+#include "resources/program_resources.h"
+#include "shell/entry_point.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("SCRNSAVE :Vantelle");
-            return 0;
-        }
-    }
-    std::fputs("vantelle: the saver is not built yet\n", stderr);
-    return 1;
+    installProgramResources();
+    return host::run(argc, argv, WinMain);
 }

@@ -58,10 +58,12 @@ class SdlBackend : public platform::Backend {
     void grabInput(bool grab) override;
 
   private:
+    bool initVideo(std::string& error);
     void openAudio();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
+    std::vector<char> charactersNoKeyGave(const char* utf8) const;
     void retryGrab();
     void redraw();
 
@@ -75,6 +77,7 @@ class SdlBackend : public platform::Backend {
     std::uint32_t startTicks_ = 0;
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
+    bool lastKeyHadCode_ = false;
     std::deque<InputEvent> pending_;
 };
 
@@ -90,22 +93,58 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// SDL falls back on drivers that show nothing; only asked for by name are
+// they a display.
+bool showsNothing(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return (name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
+// A display that was just let go of, or one still starting, refuses a new
+// connection now and then: a saver asked to start then tries a few times
+// before it gives up.
+bool SdlBackend::initVideo(std::string& error) {
+    constexpr int attempts = 10;
+    constexpr Uint32 pauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            if (!showsNothing(SDL_GetCurrentVideoDriver())) {
+                return true;
+            }
+            error = "vantelle: no display to open; try --headless";
+            SDL_Quit();
+        } else {
+            error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
+                    "); try --headless";
+        }
+        if (attempt == attempts || (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))) {
+            return false;
+        }
+        SDL_Delay(pauseMs);
+    }
+}
+
 bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // A saver that loses the focus to its own password prompt stays shown.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
-                "); try --headless";
+    if (!initVideo(error)) {
         return false;
     }
-    const int width = options.width > 0 ? options.width : kDefaultWindowWidth;
-    const int height = options.height > 0 ? options.height : kDefaultWindowHeight;
-    window_ = options.window
-                  ? SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, 0)
-                  : SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                     0, 0, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (options.window) {
+        window_ = SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width > 0 ? options.width : kDefaultWindowWidth,
+                                   options.height > 0 ? options.height : kDefaultWindowHeight, 0);
+    } else {
+        // The desktop's size from the start: without a window manager to
+        // honour the full-screen request the window keeps the size it was
+        // made with.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            window_ = SDL_CreateWindow("Vantelle", 0, 0, desktop.w, desktop.h,
+                                       SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+        }
+    }
     if (window_)
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_) {
@@ -167,6 +206,8 @@ void SdlBackend::redraw() {
 
 void SdlBackend::pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key) {
     const int virtualKey = virtualKeyOf(key.keysym.sym, key.keysym.scancode);
+    if (kind == InputEvent::Kind::KeyDown)
+        lastKeyHadCode_ = virtualKey != 0;
     if (virtualKey == 0)
         return;
     InputEvent event;
@@ -206,7 +247,7 @@ void SdlBackend::translate(const SDL_Event& event) {
             pushKey(InputEvent::Kind::KeyUp, event.key);
             break;
         case SDL_TEXTINPUT:
-            for (const char c : ansiOf(event.text.text)) {
+            for (const char c : charactersNoKeyGave(event.text.text)) {
                 InputEvent typed;
                 typed.kind = InputEvent::Kind::Char;
                 typed.character = c;
@@ -237,6 +278,18 @@ void SdlBackend::translate(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+// TranslateMessage makes the characters of keys with VK_ codes, as on a US
+// keyboard; text input adds only what it cannot: characters beyond ASCII,
+// and those of keys without a code.
+std::vector<char> SdlBackend::charactersNoKeyGave(const char* utf8) const {
+    std::vector<char> out;
+    for (const char c : ansiOf(utf8)) {
+        if (static_cast<unsigned char>(c) >= 0x80 || !lastKeyHadCode_)
+            out.push_back(c);
+    }
+    return out;
 }
 
 bool SdlBackend::pollInput(InputEvent& event) {

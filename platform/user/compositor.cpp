@@ -62,13 +62,27 @@ void composeSurface(const gdi::Surface& surface, int left, int top, const RECT& 
     }
 }
 
+bool composed(const Window* window) {
+    return window != nullptr && (window->style & WS_VISIBLE) && !window->destroying &&
+           window->surface;
+}
+
+// Bottom to top, from the highest window that covers the whole area (or the
+// desktop when none does): what lies below it would only be overwritten.
 void composeArea(const RECT& area) {
-    composeSurface(*compositor.desktop, 0, 0, area);
     const std::vector<HWND>& windows = topLevelWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    auto first = std::find_if(windows.begin(), windows.end(), [&](HWND handle) {
+        const Window* window = findWindow(handle);
+        return composed(window) && subtract({area}, window->rect).empty();
+    });
+    if (first == windows.end()) {
+        composeSurface(*compositor.desktop, 0, 0, area);
+    } else {
+        ++first;
+    }
+    for (auto it = std::make_reverse_iterator(first); it != windows.rend(); ++it) {
         const Window* window = findWindow(*it);
-        if (window != nullptr && (window->style & WS_VISIBLE) && !window->destroying &&
-            window->surface) {
+        if (composed(window)) {
             composeSurface(*window->surface, window->rect.left, window->rect.top, area);
         }
     }

@@ -10,6 +10,10 @@ namespace user {
 
 namespace {
 
+// Drawing handles start at 0x100, so a smaller class brush is a system
+// colour's index plus one, as of old (COLOR_WINDOW + 1).
+constexpr std::uint16_t firstDrawingHandle = 0x100;
+
 LRESULT eraseBackground(const Window& window, HDC dc) {
     const HBRUSH brush = window.windowClass->background;
     if (!brush) {
@@ -17,7 +21,13 @@ LRESULT eraseBackground(const Window& window, HDC dc) {
     }
     RECT client;
     GetClientRect(window.handle, &client);
-    FillRect(dc, &client, brush);
+    if (brush.value() >= firstDrawingHandle) {
+        FillRect(dc, &client, brush);
+        return 1;
+    }
+    const HBRUSH colour = CreateSolidBrush(GetSysColor(brush.value() - 1));
+    FillRect(dc, &client, colour);
+    DeleteObject(colour);
     return 1;
 }
 
@@ -83,7 +93,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NCACTIVATE:
             window->drawnActive = wParam != 0;
-            window->frameNeeded = (window->style & WS_CAPTION) == WS_CAPTION;
+            window->frameNeeded = hasFrame(*window);
             return TRUE;
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) {
@@ -100,7 +110,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT:
             window->text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
-            window->frameNeeded = (window->style & WS_CAPTION) == WS_CAPTION;
+            window->frameNeeded = hasFrame(*window);
             return TRUE;
         case WM_GETTEXT:
             return copyText(*window, wParam, lParam);

@@ -8,6 +8,7 @@
 
 #include "platform/user/compositor.h"
 #include "platform/user/focus.h"
+#include "platform/user/key_translation.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/rect_math.h"
 #include "platform/user/system_metrics.h"
@@ -35,6 +36,10 @@ struct InputState {
     std::array<BYTE, 256> keys{};
     std::optional<POINT> cursor;
     LastClick lastClick;
+    // The last event was a key press that TranslateMessage turns into a
+    // character: a character event right after it (a backend's text input)
+    // is that same key's, and is dropped.
+    bool keyMadeCharacter = false;
 };
 
 InputState input;
@@ -134,12 +139,14 @@ std::optional<Routed> routeMouse(const Event& event) {
     const POINT at = clampToScreen(event.x, event.y);
     Window* captured = findWindow(GetCapture());
     Window* target = captured != nullptr ? captured : windowAtScreenPoint(at.x, at.y);
-    if (target == nullptr || (captured == nullptr && !isEnabledForInput(*target))) {
+    if (target == nullptr) {
         return std::nullopt;
     }
     Routed routed;
     routed.target = target;
-    if (captured == nullptr && !containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
+    if (captured == nullptr && !isEnabledForInput(*target)) {
+        routed.hitTest = HTERROR;  // told of the cursor, given nothing else
+    } else if (captured == nullptr && !containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
         routed.hitTest = HTBORDER;
     }
     UINT message = WM_MOUSEMOVE;
@@ -226,13 +233,15 @@ void announceMouse(const Event& event, const Routed& routed) {
                     MAKELPARAM(static_cast<WORD>(routed.hitTest), routed.msg.message));
     }
     Window* top = topLevelOf(findWindow(target));
-    if (event.kind == Event::Kind::ButtonDown && top != nullptr &&
+    if (event.kind == Event::Kind::ButtonDown && routed.hitTest != HTERROR && top != nullptr &&
         top->handle != GetActiveWindow()) {
         activateWindow(top->handle, WA_CLICKACTIVE);
     }
 }
 
 void applyEvent(const Event& event, const std::optional<Routed>& routed) {
+    input.keyMadeCharacter =
+        event.kind == Event::Kind::KeyDown && characterOfKey(event.virtualKey & 0xFF).has_value();
     switch (event.kind) {
         case Event::Kind::KeyDown:
         case Event::Kind::KeyUp:
@@ -265,6 +274,11 @@ bool drainBackendInput() {
 bool takeInputMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     while (!input.events.empty()) {
         const Event event = input.events.front();
+        if (event.kind == Event::Kind::Char && input.keyMadeCharacter) {
+            input.events.pop_front();
+            input.keyMadeCharacter = false;
+            continue;
+        }
         std::optional<Routed> routed = route(event);
         if (routed && !passesFilter(routed->msg.hwnd, routed->msg.message, filter, first, last)) {
             return false;
@@ -284,7 +298,7 @@ bool takeInputMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
         if (mouse) {
             announceMouse(event, *routed);
             if (routed->hitTest != HTCLIENT) {
-                continue;  // the frame takes no client messages
+                continue;  // neither the frame nor a disabled window takes client messages
             }
         }
         *msg = routed->msg;

@@ -1,6 +1,8 @@
 // TranslateMessage: the characters that key presses make on a US keyboard.
 #include <optional>
 
+#include "platform/user/key_translation.h"
+
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/user.h"
@@ -34,7 +36,9 @@ std::optional<char> letter(int key, bool shift, bool control) {
     return static_cast<char>(upper ? key : key - 'A' + 'a');
 }
 
-std::optional<char> characterOf(int key) {
+}  // namespace
+
+std::optional<char> characterOfKey(int key) {
     const bool shift = keyIsDown(VK_SHIFT);
     const bool control = keyIsDown(VK_CONTROL);
     if (key >= 'A' && key <= 'Z') {
@@ -71,8 +75,6 @@ std::optional<char> characterOf(int key) {
     return std::nullopt;
 }
 
-}  // namespace
-
 }  // namespace user
 
 using namespace user;
@@ -81,7 +83,7 @@ BOOL TranslateMessage(const MSG* msg) {
     if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
         return FALSE;
     }
-    const std::optional<char> character = characterOf(msg->wParam);
+    const std::optional<char> character = characterOfKey(msg->wParam);
     if (!character) {
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "platform/user/compositor.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
+#include "platform/user/screen_grab.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_table.h"
 
@@ -93,6 +94,7 @@ bool retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 // Nothing to do: show the screen, then sleep until input or the next tick
 // that some timer is due on.
 void waitIdle() {
+    updateScreenGrab();
     composeAndPresent();
     platform::Backend* backend = platform::backend();
     if (backend == nullptr) {

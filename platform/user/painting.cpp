@@ -14,11 +14,6 @@ RECT wholeClient(const Window& window) {
     return makeRect(0, 0, clientWidth(window), clientHeight(window));
 }
 
-bool hasFrame(const Window& window) {
-    const FrameInsets insets = frameInsetsOf(window);
-    return insets.left || insets.top || insets.right || insets.bottom;
-}
-
 void addInvalid(Window& window, const RECT& clientArea, bool erase) {
     const RECT area = intersection(clientArea, wholeClient(window));
     if (isEmpty(area) || !isVisibleOnScreen(window)) {

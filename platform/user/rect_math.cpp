@@ -44,6 +44,10 @@ RECT offsetBy(const RECT& rect, int dx, int dy) {
     return makeRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
 }
 
+POINT offsetBy(const POINT& point, int dx, int dy) {
+    return POINT{clamp16(point.x + dx), clamp16(point.y + dy)};
+}
+
 bool containsPoint(const RECT& rect, int x, int y) {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }

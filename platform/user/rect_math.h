@@ -13,6 +13,7 @@ bool isEmpty(const RECT& rect);
 RECT intersection(const RECT& a, const RECT& b);
 RECT boundingUnion(const RECT& a, const RECT& b);  // an empty side is ignored
 RECT offsetBy(const RECT& rect, int dx, int dy);
+POINT offsetBy(const POINT& point, int dx, int dy);
 bool containsPoint(const RECT& rect, int x, int y);
 // The parts of each rectangle outside cut.
 std::vector<RECT> subtract(const std::vector<RECT>& from, const RECT& cut);

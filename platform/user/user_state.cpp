@@ -1,10 +1,12 @@
 #include "platform/user/user_state.h"
 
+#include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
 #include "platform/user/controls.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog_manager.h"
 #include "platform/user/focus.h"
+#include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
 #include "platform/user/icons.h"
 #include "platform/user/input.h"
@@ -12,6 +14,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/proc_instances.h"
 #include "platform/user/registered_messages.h"
+#include "platform/user/screen_grab.h"
 #include "platform/user/system_parameters.h"
 #include "platform/user/timers.h"
 #include "platform/user/window_class.h"
@@ -35,6 +38,8 @@ int liveHooks() {
 void reset() {
     clearWindows();
     clearListBoxes();
+    clearComboBoxes();
+    clearHelpViewer();
     clearDialogs();
     clearStatics();
     clearButtons();
@@ -51,6 +56,7 @@ void reset() {
     clearRegisteredMessages();
     clearSystemParameters();
     resetCompositor();
+    clearScreenGrab();
 }
 
 }  // namespace user

@@ -124,7 +124,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
     if (findWindow(handle) == nullptr) {
         return FALSE;
     }
-    reposition(handle, makeRect(x, y, x + std::max(0, width), y + std::max(0, height)));
+    reposition(handle, placementRect(x, y, width, height));
     return TRUE;
 }
 
@@ -141,7 +141,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         width = widthOf(window->rect);
         height = heightOf(window->rect);
     }
-    reposition(handle, makeRect(x, y, x + std::max(0, width), y + std::max(0, height)));
+    reposition(handle, placementRect(x, y, width, height));
     if (!(flags & SWP_NOZORDER) && findWindow(handle) != nullptr) {
         restack(handle, insertAfter);
     }
@@ -192,8 +192,7 @@ void ClientToScreen(HWND handle, POINT* point) {
     const Window* window = findWindow(handle);
     if (window != nullptr && point != nullptr) {
         const POINT origin = clientOriginOnScreen(*window);
-        point->x = static_cast<std::int16_t>(point->x + origin.x);
-        point->y = static_cast<std::int16_t>(point->y + origin.y);
+        *point = offsetBy(*point, origin.x, origin.y);
     }
 }
 
@@ -201,8 +200,7 @@ void ScreenToClient(HWND handle, POINT* point) {
     const Window* window = findWindow(handle);
     if (window != nullptr && point != nullptr) {
         const POINT origin = clientOriginOnScreen(*window);
-        point->x = static_cast<std::int16_t>(point->x - origin.x);
-        point->y = static_cast<std::int16_t>(point->y - origin.y);
+        *point = offsetBy(*point, -origin.x, -origin.y);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/user/compositor.h"
 #include "platform/user/rect_math.h"
 #include "platform/user/system_metrics.h"
 
@@ -216,6 +217,17 @@ FrameInsets frameInsetsOf(const Window& window) {
     return insets;
 }
 
+RECT placementRect(int x, int y, int width, int height) {
+    const SIZE screen = screenSize();
+    return makeRect(x, y, x + std::clamp<int>(width, 0, std::max<int>(maxWindowSide, screen.cx)),
+                    y + std::clamp<int>(height, 0, std::max<int>(maxWindowSide, screen.cy)));
+}
+
+bool hasFrame(const Window& window) {
+    const FrameInsets insets = frameInsetsOf(window);
+    return insets.left || insets.top || insets.right || insets.bottom;
+}
+
 int clientWidth(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
     return std::max(0, window.rect.right - window.rect.left - insets.left - insets.right);
@@ -234,16 +246,12 @@ POINT windowOriginInSurface(const Window& window) {
     if (parent == nullptr) {
         return POINT{0, 0};
     }
-    const POINT base = clientOriginInSurface(*parent);
-    return POINT{static_cast<std::int16_t>(base.x + window.rect.left),
-                 static_cast<std::int16_t>(base.y + window.rect.top)};
+    return offsetBy(clientOriginInSurface(*parent), window.rect.left, window.rect.top);
 }
 
 POINT clientOriginInSurface(const Window& window) {
-    const POINT origin = windowOriginInSurface(window);
     const FrameInsets insets = frameInsetsOf(window);
-    return POINT{static_cast<std::int16_t>(origin.x + insets.left),
-                 static_cast<std::int16_t>(origin.y + insets.top)};
+    return offsetBy(windowOriginInSurface(window), insets.left, insets.top);
 }
 
 RECT windowRectOnScreen(const Window& window) {
@@ -260,8 +268,7 @@ RECT windowRectOnScreen(const Window& window) {
 POINT clientOriginOnScreen(const Window& window) {
     const RECT outer = windowRectOnScreen(window);
     const FrameInsets insets = frameInsetsOf(window);
-    return POINT{static_cast<std::int16_t>(outer.left + insets.left),
-                 static_cast<std::int16_t>(outer.top + insets.top)};
+    return offsetBy(POINT{outer.left, outer.top}, insets.left, insets.top);
 }
 
 RECT clientRectOnScreen(const Window& window) {

@@ -84,7 +84,13 @@ bool isAncestorOrSelf(HWND ancestor, HWND window);
 bool isVisibleOnScreen(const Window& window);  // it and every ancestor visible
 bool isEnabledForInput(const Window& window);  // it and every ancestor enabled
 
+// Where a window of that size goes: a side is held to 0..maxWindowSide (or
+// the screen's, when larger), so that no surface outgrows memory.
+constexpr int maxWindowSide = 4096;
+RECT placementRect(int x, int y, int width, int height);
+
 FrameInsets frameInsetsOf(const Window& window);
+bool hasFrame(const Window& window);
 int clientWidth(const Window& window);
 int clientHeight(const Window& window);
 // Client origin in the coordinates of the top-level window's surface.

@@ -31,8 +31,7 @@ void applyDefaultPlacement(int& x, int& y, int& width, int& height) {
 
 POINT clientOriginInParent(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
-    return POINT{static_cast<std::int16_t>(window.rect.left + insets.left),
-                 static_cast<std::int16_t>(window.rect.top + insets.top)};
+    return offsetBy(POINT{window.rect.left, window.rect.top}, insets.left, insets.top);
 }
 
 void markDestroying(Window& window) {
@@ -114,8 +113,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return HWND();
     }
     applyDefaultPlacement(x, y, width, height);
-    width = std::max(0, width);
-    height = std::max(0, height);
     window->windowClass = windowClass;
     window->procedure = windowClass->procedure;
     window->style = style & ~WS_VISIBLE;
@@ -129,7 +126,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     window->instance = instance;
     window->text = windowName != nullptr ? windowName : "";
     window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtraBytes), 0);
-    window->rect = makeRect(x, y, x + width, y + height);
+    window->rect = placementRect(x, y, width, height);
+    width = window->rect.right - window->rect.left;
+    height = window->rect.bottom - window->rect.top;
     if (!(style & WS_CHILD)) {
         window->surface = gdi::makeSurface(width, height);
     }

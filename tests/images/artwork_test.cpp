@@ -62,13 +62,18 @@ TEST_F(ProgramArtwork, ResourcesAreFoundByTheirIds) {
         LPCSTR name;
         DWORD size;
     };
-    for (const Expected& e : {Expected{RT_BITMAP, MAKEINTRESOURCE(102), logoBitmapSize},
-                              Expected{RT_ICON, MAKEINTRESOURCE(100), programIconSize},
+    for (const Expected& e : {Expected{RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapSize},
+                              Expected{RT_ICON, MAKEINTRESOURCE(programIconId), programIconSize},
                               Expected{"WAVE", "Sound", chimeSoundSize}}) {
         HRSRC found = FindResource(HINSTANCE{}, e.name, e.type);
         ASSERT_TRUE(found);
         EXPECT_EQ(SizeofResource(HINSTANCE{}, found), e.size);
     }
+}
+
+TEST_F(ProgramArtwork, IconIsAnImageTheWindowManagerTakes) {
+    installProgramResources();
+    EXPECT_TRUE(LoadIcon(HINSTANCE(std::uint16_t{1}), MAKEINTRESOURCE(programIconId)));
 }
 
 }  // namespace

@@ -369,6 +369,18 @@ TEST_F(BmpHeader, CoreFormLeavesTheColourCountAsItWas) {
     EXPECT_EQ(picture.colorsUsed, 77);
 }
 
+TEST_F(BmpHeader, ACoreFormLoadLeavesNoStaleColourCount) {
+    BmpImage image = indexedImage(4, 16, 0);
+    image.headerSize = 12;
+    HWND window = makeWindow(64, 48);
+    Picture picture{};
+    picture.colorsUsed = 77;
+    ASSERT_EQ(loadBmpPicture(window, picture, writePicture("core.bmp", bmpFile(image)).c_str(), 0),
+              0);
+    EXPECT_EQ(picture.colorsUsed, 0);
+    releasePicture(picture);
+}
+
 TEST_F(BmpHeader, AMissingFileFails) {
     Picture picture{};
     EXPECT_EQ(readBmpHeader(picture, "C:\\NONE.BMP"), -1);

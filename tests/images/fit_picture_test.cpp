@@ -58,6 +58,8 @@ const FitCase fitCases[] = {
      520, 12, 124},
     {"PreviewShrinksIntoThePane", false, 90, 83, false, false, false, 320, 240, 70, 52, 10, 15},
     {"PreviewKeepsASmallPicture", false, 90, 83, false, false, false, 40, 30, 40, 30, 25, 26},
+    {"PreviewNeitherFramesNorEnlargesWhateverTheOptions", false, 90, 83, true, true, true, 40, 30,
+     40, 30, 25, 26},
 };
 
 class FitTest : public ImagesTest {

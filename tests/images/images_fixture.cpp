@@ -3,13 +3,10 @@
 #include <ostream>
 
 #include "engine/saver_state.h"
-#include "platform/backend.h"
 #include "platform/faults.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/surface.h"
-#include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel_state.h"
-#include "platform/user/user_state.h"
 #include "settings/settings_store.h"
 #include "shell/app_globals.h"
 
@@ -31,24 +28,14 @@ void PrintTo(const LiveCounts& c, std::ostream* out) {
          << c.files << ", resources " << c.resources << "}";
 }
 
-void ImagesTest::SetUp() {
-    platform::clearFaults();
-    platform::setBackend(&backend);
-    kernel::reset();
-    kernel::configureDrives(root.path().string());
-    gdi::reset();
-    user::reset();
+ImagesTest::ImagesTest() {
     settings.reset();
     saver.reset();
     app.reset();
 }
 
-void ImagesTest::TearDown() {
+ImagesTest::~ImagesTest() {
     platform::clearFaults();
-    user::reset();
-    gdi::reset();
-    kernel::reset();
-    platform::setBackend(nullptr);
 }
 
 namespace {
@@ -72,7 +59,8 @@ HWND ImagesTest::makeWindow(int width, int height) {
 }
 
 std::string ImagesTest::writePicture(const std::string& name, const Bytes& bytes) {
-    root.writeFile(std::filesystem::path("c") / name, std::string(bytes.begin(), bytes.end()));
+    platform.root().writeFile(std::filesystem::path("c") / name,
+                              std::string(bytes.begin(), bytes.end()));
     return "C:\\" + name;
 }
 

@@ -1,6 +1,6 @@
-// A fresh platform for the image tests: drive C: in a temporary folder, the
-// headless backend, every layer and program module reset, windows of a
-// given client size, and a bitmap's pixels read back through a surface.
+// A fresh platform for the image tests (the headless platform with drive C:
+// in a temporary folder) and fresh program modules, windows of a given
+// client size, and a bitmap's pixels read back through a surface.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_backend.h"
 #include "platform/win.h"
 #include "tests/support/bmp_writer.h"
-#include "tests/support/temp_root.h"
+#include "tests/support/headless_platform.h"
 
 namespace images_testing {
 
@@ -40,16 +39,15 @@ void PrintTo(const LiveCounts& counts, std::ostream* out);
 
 class ImagesTest : public ::testing::Test {
   protected:
-    void SetUp() override;
-    void TearDown() override;
+    ImagesTest();
+    ~ImagesTest() override;
 
     // A visible popup window whose client area is width x height.
     HWND makeWindow(int width, int height);
     // Writes the bytes as C:\NAME and returns that DOS path.
     std::string writePicture(const std::string& name, const Bytes& bytes);
 
-    testing_support::TempRoot root;
-    headless::HeadlessBackend backend{1024, 768, 0};
+    testing_support::HeadlessPlatform platform{1024, 768};
 };
 
 // The bitmap's pixels (XRGB, top row first), copied out through a surface.

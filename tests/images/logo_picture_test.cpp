@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/faults.h"
+#include "resources/artwork.h"
 #include "resources/program_resources.h"
 #include "tests/images/images_fixture.h"
 #include "tools/artwork/program_artwork.h"

@@ -1,6 +1,7 @@
 #include "tests/support/bmp_writer.h"
 
 #include <cstddef>
+#include <fstream>
 
 namespace testing_support {
 
@@ -130,6 +131,13 @@ std::vector<Rgb> gradientColors(int count, Rgb from, Rgb to) {
             {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue)});
     }
     return colors;
+}
+
+bool writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 void put16(Bytes& bytes, std::uint32_t value) {

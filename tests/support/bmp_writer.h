@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,9 @@ Bytes packRows(int width, int height, int bitCount, bool topDown,
 
 // A palette of count entries running smoothly through the colours.
 std::vector<Rgb> gradientColors(int count, Rgb from, Rgb to);
+
+// Writes the bytes as a host file; false when that fails.
+bool writeBytes(const std::filesystem::path& path, const Bytes& bytes);
 
 // Appends a little-endian field.
 void put16(Bytes& bytes, std::uint32_t value);

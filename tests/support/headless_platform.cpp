@@ -13,17 +13,13 @@ struct RunOver {};
 
 }  // namespace
 
-void HeadlessPlatform::Driver::onIdle(headless::HeadlessBackend& backend) {
-    const std::uint32_t allowed = backend.allowedUntil();
-    while (!actions.empty()) {
-        std::function<void()> action = std::move(actions.front());
-        actions.pop_front();
-        action();
-        if (backend.inputPending() || backend.allowedUntil() != allowed) {
-            return;
-        }
+void HeadlessPlatform::Driver::onIdle(headless::HeadlessBackend&) {
+    if (actions.empty()) {
+        throw RunOver{};
     }
-    throw RunOver{};
+    std::function<void()> action = std::move(actions.front());
+    actions.pop_front();
+    action();
 }
 
 HeadlessPlatform::HeadlessPlatform(int width, int height, std::time_t startTime)

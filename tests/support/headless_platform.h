@@ -35,9 +35,8 @@ class HeadlessPlatform {
     int exitCode() const { return exitCode_; }
 
     // Runs when the loop that waits (a nested modal loop included) has
-    // used up the time it was given, in order; the next one runs at the
-    // next such moment if this one pushed input or gave time. With none
-    // left, the run ends there.
+    // used up the time it was given: one action at each such moment, in
+    // order. With none left, the run ends there.
     void whenIdle(std::function<void()> action);
     // An action that gives the waiting loop ms more of virtual time.
     void allowTime(std::uint32_t ms);

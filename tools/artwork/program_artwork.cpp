@@ -175,8 +175,8 @@ Bytes programIcon() {
         if (x < 2 || y < 2 || x >= size - 2 || y >= size - 2) {
             return 11;
         }
-        int hill = 22 - (x - 12) * (x - 12) / 20;
-        if (y > std::max(hill, 20)) {
+        int hill = std::min(22, 14 + (x - 10) * (x - 10) / 12);
+        if (y > hill) {
             return y > 26 ? 9 : 10;
         }
         int dx = x - 22;

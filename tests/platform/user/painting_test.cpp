@@ -72,8 +72,11 @@ TEST_F(PaintingTest, InvalidatingErasesFirstWhenAskedAndPaintsTheArea) {
 
     leaveErase = true;
     InvalidateRect(window, nullptr, TRUE);
-    platform.runFor(0);
+    UpdateWindow(window);              // at once, without the loop
     EXPECT_TRUE(paints.back().erase);  // the window left it undone
+    const auto painted = paints.size();
+    UpdateWindow(window);  // nothing left to paint
+    EXPECT_EQ(paints.size(), painted);
 
     ValidateRect(window, nullptr);
     InvalidateRect(window, &area, TRUE);
@@ -132,6 +135,17 @@ TEST_F(PaintingTest, HidingAndMovingUncoverWhatLayBelowAndNothingElse) {
     EXPECT_EQ(platform.screenPixel(175, 100), kRed);
 }
 
+TEST_F(PaintingTest, AClassBrushCanNameASystemColour) {
+    registerTestClass(HBRUSH(static_cast<std::uint16_t>(COLOR_WINDOW + 1)), 0, "SystemColour");
+    CreateWindow("SystemColour", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(),
+                 HINSTANCE(), nullptr);
+    platform.runFor(0);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(platform.screenPixel(10, 10),
+              static_cast<std::uint32_t>((GetRValue(window) << 16) | (GetGValue(window) << 8) |
+                                         GetBValue(window)));
+}
+
 TEST_F(PaintingTest, TopMostWindowsStayAboveLaterOnes) {
     coloured("Red", RGB(255, 0, 0), {0, 0, 100, 100}, WS_EX_TOPMOST);
     const HWND later = coloured("Blue", RGB(0, 0, 255), {50, 50, 150, 150});
@@ -161,6 +175,31 @@ TEST_F(PaintingTest, AChildDrawsInsideItsParentAndItsParentAroundIt) {
     DestroyWindow(child);
     platform.runFor(0);
     EXPECT_EQ(platform.screenPixel(95, 95), kWhite);
+}
+
+std::uint32_t xrgb(COLORREF colour) {
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+TEST_F(PaintingTest, ACaptionedWindowHasItsFrameDrawnAndItsClientAreaInside) {
+    const HWND window = coloured("White", RGB(255, 255, 255), {10, 10, 210, 110});
+    SetWindowLong(window, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU);
+    SetWindowText(window, "Title");
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 198);
+    EXPECT_EQ(client.bottom, 100 - 2 - (GetSystemMetrics(SM_CYCAPTION) - 1));
+    InvalidateRect(window, nullptr, TRUE);
+    SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(10, 60), 0u);  // the border
+    EXPECT_EQ(platform.screenPixel(205, 14), xrgb(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(platform.screenPixel(100, 29), 0u);  // the line under the caption
+    EXPECT_EQ(platform.screenPixel(100, 60), kWhite);
+
+    SendMessage(window, WM_NCACTIVATE, FALSE, 0);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(205, 14), kWhite);  // drawn as inactive
 }
 
 TEST_F(PaintingTest, GetDCCanBeMadeToFailAndContextsAreReleased) {

@@ -1,0 +1,73 @@
+// One timer tick's calendar work on a full-HD screen: the panel drawn for the
+// shown date and the time, then copied to the window through the work
+// surface. percent_of_tick is the time per tick as a share of the 50 ms tick
+// (printed with a seconds suffix because the counter is an inverted rate).
+#include <benchmark/benchmark.h>
+
+#include "backends/headless/headless_backend.h"
+#include "calendar/calendar_panel.h"
+#include "calendar/shown_date.h"
+#include "engine/saver_state.h"
+#include "platform/platform.h"
+#include "platform/win.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr double tickSeconds = 0.050;
+
+LRESULT plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+HDC blackSurface(HDC screen, int width, int height, HBITMAP& bitmap, HBITMAP& saved) {
+    const HDC dc = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, width, height);
+    saved = HBITMAP(SelectObject(dc, bitmap));
+    PatBlt(dc, 0, 0, width, height, BLACKNESS);
+    return dc;
+}
+
+void BM_CalendarTickFullHd(benchmark::State& state) {
+    const int width = 1920, height = 1080;
+    headless::HeadlessBackend backend(width, height, 820497600);  // 1 January 1996
+    platform::start(backend);
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = plainWindowProc;
+    windowClass.lpszClassName = "CalendarBench";
+    RegisterClass(&windowClass);
+    const HWND window = CreateWindow("CalendarBench", "", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                     height, HWND(), HMENU(), HINSTANCE(), nullptr);
+    saver.reset();
+    settings.reset();
+    settings.calendar = 1;
+    settings.time = 1;
+    shownDate.shownYear = 1996;
+    shownDate.shownMonth = 3;  // 31 days over six rows
+    shownDate.shownDay = 31;
+    Picture& panel = saver.panelPicture;
+    placePanel(panel, width, height);
+    layoutPanel(window);
+    const HDC screen = GetDC(window);
+    panel.dc = blackSurface(screen, panelWidth, panelHeight, panel.bitmap, panel.savedBitmap);
+    saver.panelWorkDC =
+        blackSurface(screen, width, height, saver.panelWorkBitmap, saver.panelWorkSavedBitmap);
+    ReleaseDC(window, screen);
+
+    for (auto _ : state) {
+        drawPanel(window);
+        showPanel(window);
+        benchmark::ClobberMemory();
+    }
+    state.counters["percent_of_tick"] =
+        benchmark::Counter(tickSeconds / 100, benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
+
+    DestroyWindow(window);
+    saver.reset();
+    settings.reset();
+    platform::reset();
+}
+BENCHMARK(BM_CalendarTickFullHd)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "images/compressed_pictures.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/palette_helpers.h"
+
+namespace {
+
+constexpr int jpegParameterWords = 10;
+constexpr int imjInformationBytes = 20;
+constexpr int imjPaletteBytes = 1028;
+constexpr int imjPaletteUnits = 257;
+
+// The parts of a packed DIB that the adapters read, located inside its block.
+struct PackedDib {
+    const BITMAPINFOHEADER* header = nullptr;
+    const RGBQUAD* colorTable = nullptr;
+    const BYTE* bits = nullptr;
+    DWORD bitsSize = 0;
+};
+
+std::uint32_t readUint32(const BYTE* at) {
+    std::uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+std::uint16_t readUint16(const BYTE* at) {
+    std::uint16_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// Finds the header, the colour table and the rows in a locked block of the
+// given size; false when the header claims more than the block holds, so a
+// bad library result can never send a read past the block.
+bool locatePackedDib(const BYTE* block, DWORD blockSize, PackedDib& dib) {
+    if (blockSize < sizeof(BITMAPINFOHEADER)) {
+        return false;
+    }
+    const std::uint32_t headerSize = readUint32(block) & 0xFFFF;
+    const int count = colorCountOf(static_cast<std::int16_t>(readUint16(block + 14)),
+                                   static_cast<std::int16_t>(readUint32(block + 32) & 0xFFFF));
+    const std::uint64_t bitsOffset = std::uint64_t{headerSize} + 4u * static_cast<unsigned>(count);
+    if (headerSize < sizeof(BITMAPINFOHEADER) || bitsOffset > blockSize) {
+        return false;
+    }
+    dib.header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
+    dib.colorTable = reinterpret_cast<const RGBQUAD*>(block + headerSize);
+    dib.bits = block + bitsOffset;
+    dib.bitsSize = blockSize - static_cast<DWORD>(bitsOffset);
+    return true;
+}
+
+void takeHeaderFields(Picture& picture, const BYTE* block) {
+    picture.width = static_cast<std::int16_t>(readUint32(block + 4) & 0xFFFF);
+    picture.height = static_cast<std::int16_t>(readUint32(block + 8) & 0xFFFF);
+    picture.bitCount = static_cast<std::int16_t>(readUint16(block + 14));
+    picture.colorsUsed = static_cast<std::int16_t>(readUint32(block + 32) & 0xFFFF);
+}
+
+void freeBlock(HGLOBAL block) {
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+// The JPEG picture's bitmap, made directly on the window's context through
+// its palette; 0 when the block's contents do not hold what they claim.
+HBITMAP jpegBitmap(HWND window, Picture& picture, const BYTE* bytes, DWORD size) {
+    PackedDib dib;
+    if (!locatePackedDib(bytes, size, dib)) {
+        return HBITMAP();
+    }
+    // The table is read for 256 entries, as the palette has; a shorter table
+    // leaves the rest black rather than reading past the block.
+    RGBQUAD table[maxPaletteEntries] = {};
+    const DWORD tableBytes =
+        static_cast<DWORD>(dib.bits - reinterpret_cast<const BYTE*>(dib.colorTable));
+    std::memcpy(table, dib.colorTable, tableBytes < sizeof table ? tableBytes : sizeof table);
+    picture.palette = createBlankPalette(maxPaletteEntries, 0);
+    setPaletteFromColorTable(picture.palette, table, 0);
+
+    HDC dc = GetDC(window);
+    if (!dc) {
+        return HBITMAP();
+    }
+    HPALETTE previous = SelectPalette(dc, picture.palette, FALSE);
+    RealizePalette(dc);
+    HBITMAP bitmap =
+        CreateDIBitmap(dc, dib.header, CBM_INIT, dib.bits, dib.bitsSize,
+                       reinterpret_cast<const BITMAPINFO*>(dib.header), DIB_RGB_COLORS);
+    SelectPalette(dc, previous, FALSE);
+    ReleaseDC(window, dc);
+    return bitmap;
+}
+
+// Converts the IMJ block's rows into a compatible bitmap through a memory
+// context holding the picture's palette.
+int convertImjRows(HDC windowDC, Picture& picture, const PackedDib& dib) {
+    HDC memoryDC = CreateCompatibleDC(windowDC);
+    if (!memoryDC) {
+        return -1;
+    }
+    HPALETTE previous = SelectPalette(memoryDC, picture.palette, FALSE);
+    RealizePalette(memoryDC);
+    picture.bitmap = CreateCompatibleBitmap(windowDC, picture.width, picture.height);
+    int result = -1;
+    if (picture.bitmap) {
+        SetDIBits(memoryDC, picture.bitmap, 0, static_cast<UINT>(picture.height), dib.bits,
+                  dib.bitsSize, reinterpret_cast<const BITMAPINFO*>(dib.header), DIB_RGB_COLORS);
+        result = 0;
+    }
+    SelectPalette(memoryDC, previous, FALSE);
+    DeleteDC(memoryDC);
+    return result;
+}
+
+// The palette the IMJ library filled in, as the picture's palette.
+bool takeImjPalette(HWND window, HDC dc, Picture& picture, LPCSTR path, HGLOBAL& result) {
+    HGLOBAL paletteBlock = GlobalAlloc(GHND, imjPaletteBytes);
+    void* paletteBuffer = paletteBlock ? GlobalLock(paletteBlock) : nullptr;
+    if (paletteBuffer == nullptr) {
+        if (paletteBlock)
+            GlobalFree(paletteBlock);
+        ReleaseDC(window, dc);
+        return false;
+    }
+    if (IMAGE_EXPAND_MEM(path, &result, 0, 0, paletteBuffer, imjPaletteUnits, 2, 0, 0) != 0) {
+        freeBlock(paletteBlock);
+        ReleaseDC(window, dc);
+        return false;
+    }
+    picture.palette = CreatePalette(static_cast<const LOGPALETTE*>(paletteBuffer));
+    freeBlock(paletteBlock);
+    return true;
+}
+
+}  // namespace
+
+int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
+    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1)};
+    WORD status = 0;
+    HGLOBAL block = PICEXPANDJPEGTODIB(path, parameters, &status);
+    if (status != 0 || !block) {
+        if (block)
+            GlobalFree(block);
+        return -1;
+    }
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+    if (bytes == nullptr) {
+        GlobalFree(block);
+        return -1;
+    }
+    const DWORD size = GlobalSize(block);
+    if (size < sizeof(BITMAPINFOHEADER)) {
+        freeBlock(block);
+        return -1;
+    }
+    takeHeaderFields(picture, bytes);
+    picture.bitmap = jpegBitmap(window, picture, bytes, size);
+    freeBlock(block);
+    return picture.bitmap ? 0 : -1;
+}
+
+int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int) {
+    BYTE information[imjInformationBytes] = {};
+    if (IMAGE_QUERY(path, information) != 0) {
+        return -1;
+    }
+    HDC dc = GetDC(window);
+    if (!dc) {
+        return -1;
+    }
+    HGLOBAL block{};
+    if (!takeImjPalette(window, dc, picture, path, block)) {
+        return -1;
+    }
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+    PackedDib dib;
+    if (bytes == nullptr || !locatePackedDib(bytes, GlobalSize(block), dib)) {
+        if (bytes)
+            GlobalUnlock(block);
+        GlobalFree(block);
+        ReleaseDC(window, dc);
+        return -1;
+    }
+    takeHeaderFields(picture, bytes);
+    const int result = convertImjRows(dc, picture, dib);
+    freeBlock(block);
+    ReleaseDC(window, dc);
+    return result;
+}

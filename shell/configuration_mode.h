@@ -1,0 +1,8 @@
+// Configuration mode: the dialog that sets the saver's options.
+#pragma once
+
+#include "platform/win.h"
+
+// Runs the configuration dialog, owned by the active window when withOwner is
+// nonzero. 1 when the dialog ran, 0 when it could not be made.
+int runConfiguration(HINSTANCE instance, int withOwner);

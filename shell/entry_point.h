@@ -1,0 +1,21 @@
+// The task's entry point: start-up, the saver and configuration modes, and
+// the clean-up that follows either.
+#pragma once
+
+#include "platform/win.h"
+
+constexpr char saverClassName[] = "WindowsScreenSaverClass";
+
+// The command line names the mode; the show command is not used. Returns the
+// exit code: 0 after a saver run (or one that could not start), 1 after the
+// configuration dialog.
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+// Registers the saver class and creates the full-screen saver window into
+// app.saverWindowHandle. 0 when another saver runs (previous is nonzero) or
+// either step failed.
+int createSaverWindow(HINSTANCE instance, HINSTANCE previous);
+
+enum class StartMode { Saver, ConfigurationWithOwner, ConfigurationWithoutOwner };
+// The whole command line against each switch, ignoring case.
+StartMode startModeOf(LPCSTR commandLine);

@@ -1,0 +1,249 @@
+#include "calendar/calendar_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "calendar/shown_date.h"
+#include "engine/saver_state.h"
+#include "platform/faults.h"
+#include "settings/settings_store.h"
+#include "tests/calendar/panel_surfaces.h"
+#include "tests/engine/slideshow_screen.h"
+#include "tests/platform/gdi/gdi_fixture.h"
+
+namespace {
+
+using namespace calendar_testing;
+using slideshow_testing::SlideshowScreen;
+
+const std::map<std::uint32_t, char> panelColours = {
+    {black, '.'}, {cyan, 'c'}, {red, 'r'}, {white, 'w'}};
+
+std::time_t localClock(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+void showDate(std::int32_t year, std::int16_t month, std::int16_t day) {
+    shownDate.shownYear = year;
+    shownDate.shownMonth = month;
+    shownDate.shownDay = day;
+}
+
+TEST(PanelPlacement, SitsInAStripAlongTheRightEdgeAtLeast216Wide) {
+    const struct {
+        int width, height;
+        RECT bounds;
+    } cases[] = {
+        {640, 480, {448, 24, 640, 276}},
+        {800, 600, {596, 36, 800, 384}},
+        {1024, 768, {787, 69, 1024, 519}},
+        {700, 480, {508, 24, 700, 276}},  // 3 * 70 = 210 is below the 216 minimum
+    };
+    for (const auto& c : cases) {
+        Picture panel{};
+        placePanel(panel, c.width, c.height);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(panel.width, 168);
+        EXPECT_EQ(panel.height, 180);
+        EXPECT_EQ(panel.bounds.left, c.bounds.left);
+        EXPECT_EQ(panel.bounds.top, c.bounds.top);
+        EXPECT_EQ(panel.bounds.right, c.bounds.right);
+        EXPECT_EQ(panel.bounds.bottom, c.bounds.bottom);
+        EXPECT_EQ(panel.dx, 0);
+        EXPECT_EQ(panel.dy, 2);
+        EXPECT_EQ(panel.x, c.bounds.left + 2);
+        EXPECT_EQ(panel.y, c.bounds.top + 2);
+    }
+}
+
+TEST(PanelText, TimeLineIsOnTheTwelveHourClock) {
+    const struct {
+        int hour, minute, second;
+        const char* text;
+    } cases[] = {
+        {0, 5, 9, "12:05:09am"}, {11, 59, 59, "11:59:59am"}, {12, 0, 0, "12:00:00pm"},
+        {13, 7, 2, "1:07:02pm"}, {23, 0, 10, "11:00:10pm"},
+    };
+    for (const auto& c : cases) {
+        char text[panelTextSize];
+        formatPanelTime(text, c.hour, c.minute, c.second);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST(PanelText, TitleIsMonthDayCommaYear) {
+    char text[panelTextSize];
+    formatPanelTitle(text, 1995, 3, 5);
+    EXPECT_STREQ(text, "March 5, 1995");
+    formatPanelTitle(text, 2000, 12, 31);
+    EXPECT_STREQ(text, "December 31, 2000");
+}
+
+// The time, the title and the weekday initials as the panel must show them,
+// drawn independently into a bitmap of the panel's width.
+std::string expectedUpperBands(const char* time, const char* title) {
+    MemoryBitmap expected(168, 54);
+    SetBkMode(expected.dc, TRANSPARENT);
+    SetTextColor(expected.dc, RGB(0, 255, 255));
+    SetTextAlign(expected.dc, TA_CENTER | TA_TOP);
+    if (time != nullptr) {
+        TextOut(expected.dc, 84, 3, time, static_cast<int>(std::strlen(time)));
+    }
+    TextOut(expected.dc, 84, 21, title, static_cast<int>(std::strlen(title)));
+    SetTextColor(expected.dc, RGB(255, 0, 0));
+    SetTextAlign(expected.dc, TA_RIGHT | TA_TOP);
+    const char* initials[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+    for (int i = 0; i < 7; ++i) {
+        TextOut(expected.dc, 24 * i + 24, 39, initials[i], 2);
+    }
+    return art(expected.bitmap, panelColours);
+}
+
+TEST(PanelDrawing, ShowsTheTimeTheTitleAndRedWeekdayInitials) {
+    for (int timeSetting : {1, 0}) {
+        SlideshowScreen screen(640, 480, localClock(1995, 3, 5, 13, 7, 2));
+        PanelSurfaces surfaces(screen.window());
+        settings.reset();
+        settings.time = static_cast<std::int16_t>(timeSetting);
+        showDate(1995, 3, 5);
+        ASSERT_EQ(drawPanel(screen.window()), 0);
+        SCOPED_TRACE(timeSetting);
+        EXPECT_EQ(art(panelRows(0, 54), 168, panelColours),
+                  expectedUpperBands(timeSetting ? "1:07:02pm" : nullptr, "March 5, 1995"));
+        for (std::uint32_t p : panelRows(162, 18)) {
+            ASSERT_EQ(p & 0xFFFFFF, black);
+        }
+    }
+}
+
+// Cells as rows of seven: '.' empty, 'w' white number, 'c' cyan number.
+std::string gridArt() {
+    std::string text;
+    for (int cell = 0; cell < 42; ++cell) {
+        const char marks[] = {'.', 'w', 'c', '?'};
+        text += marks[static_cast<int>(dayCellInk(cell))];
+        text += cell % 7 == 6 ? "\n" : "";
+    }
+    return text;
+}
+
+std::string expectedGrid(int firstCell, int length, int shownDay) {
+    std::string text;
+    for (int cell = 0; cell < 42; ++cell) {
+        const int day = cell - firstCell + 1;
+        text += day < 1 || day > length ? '.' : day == shownDay ? 'c' : 'w';
+        text += cell % 7 == 6 ? "\n" : "";
+    }
+    return text;
+}
+
+TEST(PanelDrawing, GridRunsSundayToSaturdayWithOnlyTheShownDayInCyan) {
+    const struct {
+        std::int32_t year;
+        std::int16_t month, day;
+        int firstCell, length;
+    } cases[] = {
+        {1995, 1, 1, 0, 31},   // starts on a Sunday: day 1 top left
+        {1996, 3, 31, 5, 31},  // 31 days from a Friday reach the sixth row
+        {1995, 7, 15, 6, 31},  // 31 days from a Saturday
+        {1996, 6, 30, 6, 30},  // 30 days from a Saturday
+        {2015, 2, 14, 0, 28},  // exactly four rows
+        {1996, 2, 29, 4, 29},
+    };
+    SlideshowScreen screen(640, 480);
+    PanelSurfaces surfaces(screen.window());
+    for (const auto& c : cases) {
+        showDate(c.year, c.month, c.day);
+        ASSERT_EQ(drawPanel(screen.window()), 0);
+        EXPECT_EQ(gridArt(), expectedGrid(c.firstCell, c.length, c.day))
+            << c.year << "-" << c.month;
+    }
+}
+
+TEST(PanelDrawing, RefusedWithoutTheSurfacesContextOrBitmap) {
+    SlideshowScreen screen(640, 480);
+    PanelSurfaces surfaces(screen.window());
+    showDate(1995, 3, 5);
+    Picture& panel = saver.panelPicture;
+    const Picture kept = panel;
+    panel.bitmap = HBITMAP();
+    EXPECT_EQ(drawPanel(screen.window()), -1);
+    panel = kept;
+    panel.dc = HDC();
+    EXPECT_EQ(drawPanel(screen.window()), -1);
+    panel = kept;
+    for (std::uint32_t p : panelPixels()) {
+        ASSERT_EQ(p & 0xFFFFFF, black);
+    }
+}
+
+constexpr std::uint32_t rowColour(int row) {
+    return 0x100000u | static_cast<std::uint32_t>(row + 1);
+}
+
+TEST(PanelShowing, RepaintsTheTwoRowsItLeavesBehindWhenMovingDownButNotUp) {
+    const struct {
+        int dy;
+        int screenRows;          // rows from y that the copy covers
+        int firstPanelRow;       // the panel row on screen row y, -1 for black
+        std::uint32_t workRow0;  // what work surface row 0 holds after the copy
+    } cases[] = {
+        {2, 182, -1, black},
+        {-2, 178, 2, rowColour(2)},
+    };
+    for (const auto& c : cases) {
+        SlideshowScreen screen(640, 480);
+        PanelSurfaces surfaces(screen.window());
+        auto& pixels = panelPixels();
+        for (int i = 0; i < 168 * 180; ++i) {
+            pixels[i] = rowColour(i / 168);
+        }
+        HDC dc = GetDC(screen.window());
+        PatBlt(dc, 0, 0, 640, 480, WHITENESS);
+        ReleaseDC(screen.window(), dc);
+        Picture& panel = saver.panelPicture;
+        panel.y = 100;
+        panel.dy = static_cast<std::int16_t>(c.dy);
+
+        showPanel(screen.window());
+
+        SCOPED_TRACE(c.dy);
+        const auto shown = screen.region(panel.x - 1, panel.y - 1, 170, 184);
+        for (int row = -1; row < 183; ++row) {
+            std::uint32_t expected = white;
+            if (row >= 0 && row < c.screenRows) {
+                const int panelRow = c.firstPanelRow < 0 ? row - 2 : row + c.firstPanelRow;
+                expected = panelRow < 0 ? black : rowColour(panelRow);
+            }
+            ASSERT_EQ(shown[(row + 1) * 170], white) << row;
+            ASSERT_EQ(shown[(row + 1) * 170 + 1], expected) << row;
+            ASSERT_EQ(shown[(row + 1) * 170 + 168], expected) << row;
+            ASSERT_EQ(shown[(row + 1) * 170 + 169], white) << row;
+        }
+        EXPECT_EQ(workPixel(0, 0), c.workRow0);
+    }
+}
+
+TEST(PanelShowing, DoesNothingWithoutTheWindowsContext) {
+    SlideshowScreen screen(640, 480);
+    PanelSurfaces surfaces(screen.window());
+    PatBlt(saver.panelPicture.dc, 0, 0, 168, 180, WHITENESS);
+    platform::failAfter(platform::Fault::GetDC, 0);
+    showPanel(screen.window());
+    platform::clearFaults();
+    EXPECT_EQ(screen.pixel(saver.panelPicture.x + 1, saver.panelPicture.y + 5), black);
+    EXPECT_EQ(workPixel(1, 5), black);
+}
+
+}  // namespace

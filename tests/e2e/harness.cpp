@@ -1,0 +1,165 @@
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+// In the child: the environment, the folder, stderr, then the program.
+[[noreturn]] void execute(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& extraEnvironment,
+                          const std::string& folder) {
+    for (const std::string& setting : extraEnvironment) {
+        const auto equals = setting.find('=');
+        if (equals == std::string::npos) {
+            ::unsetenv(setting.c_str());
+        } else {
+            ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+    }
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+        ::_exit(127);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+// Waits up to timeoutMs for pid; kills it when the time is up.
+int waitOrKill(pid_t pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return kTimedOut;
+        }
+        pause(10);
+    }
+    return exitCodeOf(status);
+}
+
+}  // namespace
+
+bool installed(const std::string& tool) {
+    return runProgram({"sh", "-c", "command -v \"$0\" >/dev/null", tool}).exitCode == 0;
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+RunResult runProgram(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& extraEnvironment, const std::string& folder,
+                     int timeoutMs) {
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(errorPipe[1], STDERR_FILENO);
+        execute(argv, extraEnvironment, folder);
+    }
+    ::close(errorPipe[1]);
+    RunResult result;
+    if (pid < 0) {
+        ::close(errorPipe[0]);
+        return result;
+    }
+    // Read what it says until it closes its side or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd errors{errorPipe[0], POLLIN, 0};
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&errors, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = ::read(errorPipe[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        result.errors.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(errorPipe[0]);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    result.exitCode = waitOrKill(pid, std::max<int>(0, static_cast<int>(left.count())));
+    return result;
+}
+
+Process::Process(const std::vector<std::string>& argv,
+                 const std::vector<std::string>& extraEnvironment) {
+    pid_ = ::fork();
+    if (pid_ == 0)
+        execute(argv, extraEnvironment, "");
+}
+
+Process::~Process() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+int Process::waitForExit(int timeoutMs) {
+    if (pid_ <= 0)
+        return kTimedOut;
+    const int code = waitOrKill(pid_, timeoutMs);
+    pid_ = -1;
+    return code;
+}
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+    int numberPipe[2];
+    if (::pipe(numberPipe) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(numberPipe[0]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string fd = std::to_string(numberPipe[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(numberPipe[1]);
+    // Xvfb writes the display number it took once it accepts clients.
+    pollfd ready{numberPipe[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (::poll(&ready, 1, 10000) == 1 && ::read(numberPipe[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    ::close(numberPipe[0]);
+    if (!number.empty())
+        name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        waitOrKill(pid_, 5000);
+    }
+}
+
+}  // namespace e2e

@@ -1,0 +1,64 @@
+// End-to-end runs: a program started as its own process, with a time limit,
+// and an X server of its own for the real-display checks.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+constexpr int kTimedOut = -1;
+
+struct RunResult {
+    int exitCode = kTimedOut;  // kTimedOut when it had to be killed
+    std::string errors;        // what it wrote to stderr
+};
+
+// Runs argv[0] with the arguments after it, the environment plus
+// extraEnvironment ("NAME=value" sets, a bare "NAME" removes), in folder (or the current one when
+// empty).
+RunResult runProgram(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& extraEnvironment = {},
+                     const std::string& folder = "", int timeoutMs = 60000);
+
+// A program running in the background; killed when dropped.
+class Process {
+  public:
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Its exit code once it has ended within timeoutMs, else kTimedOut.
+    int waitForExit(int timeoutMs);
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// An Xvfb server on a display number it picks itself; stopped when dropped.
+class VirtualDisplay {
+  public:
+    VirtualDisplay(int width, int height);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool running() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }  // ":N"
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Whether a program of that name is on the PATH.
+bool installed(const std::string& tool);
+
+// Milliseconds to pause between polls.
+void pause(int ms);
+
+}  // namespace e2e

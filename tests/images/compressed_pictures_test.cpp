@@ -1,0 +1,137 @@
+#include "images/compressed_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include "images/load_picture.h"
+#include "platform/faults.h"
+#include "tests/images/images_fixture.h"
+#include "tests/support/picture_files.h"
+
+using namespace images_testing;
+
+namespace {
+
+testing_support::Bytes bytesOf(const std::string& file) {
+    return {file.begin(), file.end()};
+}
+
+std::string smallJpeg() {
+    return picture_files::makeJpeg(40, 30, picture_files::gradientPhoto(40, 30));
+}
+
+std::string smallPng() {
+    picture_files::PngPicture png;
+    png.width = 20;
+    png.height = 10;
+    for (int i = 0; i < png.width * png.height; ++i) {
+        png.samples.insert(png.samples.end(), {200, static_cast<std::uint16_t>(i % 256), 10});
+    }
+    return picture_files::makePng(png);
+}
+
+class CompressedPictures : public ImagesTest {};
+
+}  // namespace
+
+TEST_F(CompressedPictures, JpgAndPicFilesOfOneDataLoadAlike) {
+    HWND window = makeWindow(64, 48);
+    const auto file = bytesOf(smallJpeg());
+    Picture jpg{}, pic{};
+    ASSERT_EQ(loadJpegPicture(window, jpg, writePicture("a.jpg", file).c_str(), 0), 0);
+    ASSERT_EQ(loadJpegPicture(window, pic, writePicture("a.pic", file).c_str(), 0), 0);
+    EXPECT_EQ(jpg.width, 40);
+    EXPECT_EQ(jpg.height, 30);
+    EXPECT_EQ(jpg.bitCount, 8);
+    EXPECT_EQ(bitmapPixels(jpg.bitmap, 40, 30), bitmapPixels(pic.bitmap, 40, 30));
+    // The palette always has 256 entries, built from the block's colour table.
+    EXPECT_EQ(paletteEntries(jpg.palette).size(), 256u);
+    releasePicture(jpg);
+    releasePicture(pic);
+}
+
+TEST_F(CompressedPictures, ImjPaletteIsTheOneTheLibraryFilledIn) {
+    HWND window = makeWindow(64, 48);
+    Picture picture{};
+    ASSERT_EQ(
+        loadImjPicture(window, picture, writePicture("a.imj", bytesOf(smallPng())).c_str(), 0), 0);
+    EXPECT_EQ(picture.width, 20);
+    EXPECT_EQ(picture.height, 10);
+    ASSERT_EQ(paletteEntries(picture.palette).size(), 256u);
+    const auto pixels = bitmapPixels(picture.bitmap, 20, 10);
+    EXPECT_NEAR(static_cast<int>(pixels[0] >> 16 & 0xFF), 200, 8);
+    releasePicture(picture);
+}
+
+TEST_F(CompressedPictures, LoadPictureChoosesTheDecoderByExtension) {
+    HWND window = makeWindow(64, 48);
+    const auto jpeg = bytesOf(smallJpeg());
+    const struct {
+        const char* name;
+        testing_support::Bytes bytes;
+        int result;
+    } cases[] = {
+        {"b.jpg", jpeg, 0},  {"b.pic", jpeg, 0},  {"b.imj", bytesOf(smallPng()), 0},
+        {"b.JPG", jpeg, -1}, {"b.imj", jpeg, -1}, {"c.jpg", bytesOf(smallPng()), -1},
+    };
+    for (const auto& c : cases) {
+        Picture picture{};
+        EXPECT_EQ(loadPicture(window, picture, writePicture(c.name, c.bytes).c_str(), 1, 0),
+                  c.result)
+            << c.name;
+        releasePicture(picture);
+    }
+}
+
+TEST_F(CompressedPictures, BrokenFilesFailAndLeaveNothingBehind) {
+    HWND window = makeWindow(64, 48);
+    const auto before = liveCounts();
+    std::string cutJpeg = smallJpeg();
+    cutJpeg.resize(cutJpeg.size() / 2);
+    std::string cutPng = smallPng();
+    cutPng.resize(cutPng.size() / 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut.jpg", cutJpeg},
+        {"cut.imj", cutPng},
+        {"huge.jpg", picture_files::withJpegSize(smallJpeg(), 30000, 30000)},
+        {"huge.imj", picture_files::withPngSize(smallPng(), 20000, 20000)},
+        {"none.jpg", ""},
+    };
+    for (const auto& c : cases) {
+        Picture picture{};
+        EXPECT_EQ(
+            loadPicture(window, picture, writePicture(c.name, bytesOf(c.bytes)).c_str(), 1, 0), -1)
+            << c.name;
+        releasePicture(picture);
+        EXPECT_EQ(liveCounts(), before) << c.name;
+    }
+}
+
+TEST_F(CompressedPictures, FailedDrawingCallsReleaseTheLibraryBlock) {
+    HWND window = makeWindow(64, 48);
+    const std::string jpg = writePicture("f.jpg", bytesOf(smallJpeg()));
+    const std::string imj = writePicture("f.imj", bytesOf(smallPng()));
+    const auto before = liveCounts();
+    for (auto fault : {platform::Fault::GetDC, platform::Fault::CreateCompatibleDC,
+                       platform::Fault::CreateCompatibleBitmap, platform::Fault::GlobalAlloc}) {
+        for (const std::string& path : {jpg, imj}) {
+            platform::failAfter(fault, 0);
+            Picture picture{};
+            const bool imjFile = path == imj;
+            const int result = imjFile ? loadImjPicture(window, picture, path.c_str(), 0)
+                                       : loadJpegPicture(window, picture, path.c_str(), 0);
+            platform::clearFaults();
+            releasePicture(picture);
+            EXPECT_EQ(liveCounts(), before) << path << " fault " << static_cast<int>(fault);
+            // The JPEG bitmap is made straight on the window's context, so only
+            // these faults reach it.
+            const bool mustFail =
+                imjFile || fault == platform::Fault::GetDC || fault == platform::Fault::GlobalAlloc;
+            if (mustFail) {
+                EXPECT_EQ(result, -1) << path << " fault " << static_cast<int>(fault);
+            }
+        }
+    }
+}
