@@ -13,6 +13,16 @@ HWND topLevelOf(HWND window) {
     return window;
 }
 
+// Disabling takes the focus away before the owner hears of its
+// deactivation, so a dialog owner keeps its focus control here.
+void rememberFocus(HWND owner) {
+    DialogRecord* record = findDialog(owner);
+    const HWND focus = controlOf(owner, GetFocus());
+    if (record != nullptr && focus) {
+        record->savedFocus = focus;
+    }
+}
+
 bool running(HWND dialog) {
     const DialogRecord* record = findDialog(dialog);
     return IsWindow(dialog) && record != nullptr && !record->ended;
@@ -45,6 +55,7 @@ int runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWN
     const HWND ownerTop = topLevelOf(owner);
     const bool disabledOwner = ownerTop && IsWindowEnabled(ownerTop);
     if (disabledOwner) {
+        rememberFocus(ownerTop);
         EnableWindow(ownerTop, FALSE);
     }
     const HWND dialog =
