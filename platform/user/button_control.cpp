@@ -74,16 +74,16 @@ void paintPush(HWND button, HDC dc, const RECT& client, const ButtonState& state
     const COLORREF black = GetSysColor(COLOR_WINDOWTEXT);
     // Black frame with its corners left out, doubled on the default button.
     const RECT& c = client;
-    fillSolid(dc, makeRect(c.left + 1, c.top, c.right - 1, c.top + 1), black);
-    fillSolid(dc, makeRect(c.left + 1, c.bottom - 1, c.right - 1, c.bottom), black);
-    fillSolid(dc, makeRect(c.left, c.top + 1, c.left + 1, c.bottom - 1), black);
-    fillSolid(dc, makeRect(c.right - 1, c.top + 1, c.right, c.bottom - 1), black);
+    fillColour(dc, makeRect(c.left + 1, c.top, c.right - 1, c.top + 1), black);
+    fillColour(dc, makeRect(c.left + 1, c.bottom - 1, c.right - 1, c.bottom), black);
+    fillColour(dc, makeRect(c.left, c.top + 1, c.left + 1, c.bottom - 1), black);
+    fillColour(dc, makeRect(c.right - 1, c.top + 1, c.right, c.bottom - 1), black);
     RECT face = shrunk(client, 1);
     if (isDefault) {
         drawEdges(dc, face, black, black);
         face = shrunk(face, 1);
     }
-    fillSolid(dc, face, GetSysColor(COLOR_BTNFACE));
+    fillColour(dc, face, GetSysColor(COLOR_BTNFACE));
     RECT label = face;
     if (state.pressed) {
         drawEdges(dc, face, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE));
@@ -103,7 +103,7 @@ void drawCheckMark(HDC dc, int left, int top, COLORREF colour) {
     for (int i = 0; i < 7; ++i) {
         const int x = left + 3 + i;
         const int y = i < 3 ? top + 5 + i : top + 7 - (i - 2);
-        fillSolid(dc, makeRect(x, y, x + 1, y + 2), colour);
+        fillColour(dc, makeRect(x, y, x + 1, y + 2), colour);
     }
 }
 
@@ -115,8 +115,8 @@ void paintCheck(HWND button, HDC dc, const RECT& client, const ButtonState& stat
     drawEdges(dc, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     drawEdges(dc, shrunk(box, 1), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE));
     const bool enabled = IsWindowEnabled(button);
-    fillSolid(dc, shrunk(box, 2),
-              GetSysColor(state.pressed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
+    fillColour(dc, shrunk(box, 2),
+               GetSysColor(state.pressed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
     if (state.check != BST_UNCHECKED) {
         const int colour =
             state.check == BST_INDETERMINATE || !enabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT;
@@ -143,8 +143,8 @@ void paintGroupBox(HWND button, HDC dc, const RECT& client, const char* text) {
     }
     RECT label = makeRect(client.left + 8, client.top, client.right - 8, client.bottom);
     const RECT extent = textExtent(dc, text, label, DT_LEFT | DT_SINGLELINE);
-    fillSolid(dc, makeRect(extent.left - 2, extent.top, extent.right + 2, extent.bottom),
-              GetSysColor(COLOR_BTNFACE));
+    fillColour(dc, makeRect(extent.left - 2, extent.top, extent.right + 2, extent.bottom),
+               GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, controlTextColour(button));
     DrawText(dc, text, -1, &label, DT_LEFT | DT_SINGLELINE);

@@ -4,17 +4,11 @@
 
 namespace user {
 
-void fillSolid(HDC dc, const RECT& area, COLORREF colour) {
-    const HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
-}
-
 void drawEdges(HDC dc, const RECT& area, COLORREF topLeft, COLORREF bottomRight) {
-    fillSolid(dc, makeRect(area.left, area.top, area.right - 1, area.top + 1), topLeft);
-    fillSolid(dc, makeRect(area.left, area.top + 1, area.left + 1, area.bottom - 1), topLeft);
-    fillSolid(dc, makeRect(area.left, area.bottom - 1, area.right, area.bottom), bottomRight);
-    fillSolid(dc, makeRect(area.right - 1, area.top, area.right, area.bottom - 1), bottomRight);
+    fillColour(dc, makeRect(area.left, area.top, area.right - 1, area.top + 1), topLeft);
+    fillColour(dc, makeRect(area.left, area.top + 1, area.left + 1, area.bottom - 1), topLeft);
+    fillColour(dc, makeRect(area.left, area.bottom - 1, area.right, area.bottom), bottomRight);
+    fillColour(dc, makeRect(area.right - 1, area.top, area.right, area.bottom - 1), bottomRight);
 }
 
 RECT shrunk(const RECT& area, int by) {
@@ -27,7 +21,7 @@ void paintControlBackground(HWND control, HDC dc, const RECT& area, WORD kind) {
     const HBRUSH brush = HBRUSH(HGDIOBJ(static_cast<std::uint16_t>(SendMessage(
         GetParent(control), WM_CTLCOLOR, dc.value(), MAKELPARAM(control.value(), kind)))));
     if (!brush || !FillRect(dc, &area, brush)) {
-        fillSolid(dc, area, GetSysColor(kind == CTLCOLOR_EDIT ? COLOR_WINDOW : COLOR_BTNFACE));
+        fillColour(dc, area, GetSysColor(kind == CTLCOLOR_EDIT ? COLOR_WINDOW : COLOR_BTNFACE));
     }
 }
 

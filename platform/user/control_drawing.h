@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/control_painting.h"
 #include "platform/user/dialogs.h"
 
 namespace user {
 
-void fillSolid(HDC dc, const RECT& area, COLORREF colour);
 // One-pixel lines along the inside of area: topLeft on the top and left
 // edges, bottomRight on the bottom and right ones.
 void drawEdges(HDC dc, const RECT& area, COLORREF topLeft, COLORREF bottomRight);

@@ -50,7 +50,7 @@ void paintSunkenRings(HWND dialog, HDC dc) {
 LRESULT eraseDialog(HWND dialog, HDC dc) {
     RECT client;
     GetClientRect(dialog, &client);
-    fillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
+    fillColour(dc, client, GetSysColor(COLOR_BTNFACE));
     paintSunkenRings(dialog, dc);
     return 1;
 }

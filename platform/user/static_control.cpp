@@ -77,13 +77,13 @@ void paint(HWND control) {
             DrawIcon(dc, 0, 0, state->icon);
             break;
         case SS_BLACKRECT:
-            fillSolid(dc, client, GetSysColor(COLOR_WINDOWTEXT));
+            fillColour(dc, client, GetSysColor(COLOR_WINDOWTEXT));
             break;
         case SS_GRAYRECT:
-            fillSolid(dc, client, GetSysColor(COLOR_BTNSHADOW));
+            fillColour(dc, client, GetSysColor(COLOR_BTNSHADOW));
             break;
         case SS_WHITERECT:
-            fillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+            fillColour(dc, client, GetSysColor(COLOR_WINDOW));
             break;
         case SS_BLACKFRAME:
             paintFrame(control, dc, client, GetSysColor(COLOR_WINDOWTEXT));

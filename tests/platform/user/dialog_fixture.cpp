@@ -102,4 +102,15 @@ std::string DialogTest::textOf(HWND dialog, int id) {
     return text;
 }
 
+TEXTMETRIC DialogTest::fontMetricsOf(HWND window) {
+    const HDC dc = GetDC(window);
+    const HFONT font(HGDIOBJ(static_cast<std::uint16_t>(SendMessage(window, WM_GETFONT, 0, 0))));
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
 }  // namespace dialog_test

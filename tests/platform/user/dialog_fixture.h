@@ -51,6 +51,8 @@ class DialogTest : public ::testing::Test {
     void type(const std::string& text);
     HWND active() { return GetActiveWindow(); }
     std::string textOf(HWND dialog, int id);
+    // The metrics of the font a window (a dialog or a control) draws with.
+    TEXTMETRIC fontMetricsOf(HWND window);
     int focusId() { return GetDlgCtrlID(GetFocus()); }
 
     testing_support::HeadlessPlatform platform{640, 480};

@@ -52,12 +52,7 @@ class DialogManagerTest : public DialogTest {};
 TEST_F(DialogManagerTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont) {
     then([&] {
         const HWND dialog = active();
-        TEXTMETRIC metrics{};
-        const HDC dc = GetDC(dialog);
-        SelectObject(dc,
-                     HGDIOBJ(static_cast<std::uint16_t>(SendMessage(dialog, WM_GETFONT, 0, 0))));
-        GetTextMetrics(dc, &metrics);
-        ReleaseDC(dialog, dc);
+        const TEXTMETRIC metrics = fontMetricsOf(dialog);
         const int cx = metrics.tmAveCharWidth;
         const int cy = metrics.tmHeight;
         RECT client;

@@ -60,12 +60,7 @@ TEST_F(DialogTemplatesTest, EachTemplateOpensWithItsCaptionSizeControlsAndTabOrd
             char caption[64];
             GetWindowText(dialog, caption, sizeof caption);
             EXPECT_STREQ(caption, c.caption);
-            const HDC dc = GetDC(dialog);
-            SelectObject(
-                dc, HGDIOBJ(static_cast<std::uint16_t>(SendMessage(dialog, WM_GETFONT, 0, 0))));
-            TEXTMETRIC metrics{};
-            GetTextMetrics(dc, &metrics);
-            ReleaseDC(dialog, dc);
+            const TEXTMETRIC metrics = fontMetricsOf(dialog);
             RECT client;
             GetClientRect(dialog, &client);
             EXPECT_EQ(client.right, c.cx * metrics.tmAveCharWidth / 4) << c.caption;
