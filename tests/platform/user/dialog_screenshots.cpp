@@ -12,7 +12,7 @@
 namespace {
 
 struct Shot {
-    WORD templateId;
+    WORD templateId;    // 0: the Change Password dialog's message box
     LPCSTR icon;        // put into static 108, as the password dialogs do
     const char* typed;  // typed into the focused control
     const char* file;
@@ -25,7 +25,12 @@ const Shot shots[] = {
     {dialogInvalidPassword, IDI_HAND, "", "dialog_2002.png"},
     {dialogNewCollection, nullptr, "Holidays", "dialog_110.png"},
     {dialogCredits, nullptr, "", "dialog_2004.png"},
+    {0, nullptr, "", "message_box.png"},
 };
+
+constexpr char wrongOldPassword[] =
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then "
+    "try again.";
 
 LPCSTR shownIcon = nullptr;
 
@@ -91,7 +96,11 @@ bool shoot(const Shot& shot, const std::string& directory) {
         written = capture(platform, directory + "/" + shot.file);
         platform.pressKey(VK_ESCAPE);
     });
-    DialogBox(HINSTANCE(std::uint16_t{1}), MAKEINTRESOURCE(shot.templateId), screen, showProc);
+    if (shot.templateId == 0) {
+        MessageBox(screen, wrongOldPassword, "Change Password", MB_OK | MB_ICONHAND);
+    } else {
+        DialogBox(HINSTANCE(std::uint16_t{1}), MAKEINTRESOURCE(shot.templateId), screen, showProc);
+    }
     DestroyWindow(screen);
     return written;
 }
