@@ -223,5 +223,31 @@ TEST_F(DialogTemplatesTest, ConfigurationMnemonicsReachGroupedListsAndCheckBoxes
     EXPECT_EQ(clicks()[1].id, IDOK);
 }
 
+TEST_F(DialogTemplatesTest, TheProgramsIconShowsInAnIconStatic) {
+    const HICON programIcon = LoadIcon(HINSTANCE(std::uint16_t{1}), MAKEINTRESOURCE(100));
+    ASSERT_TRUE(programIcon);
+    recorder().before = [&](HWND dialog, UINT message, WPARAM, LPARAM, BOOL& answer) {
+        if (message != WM_INITDIALOG) {
+            return false;
+        }
+        SendDlgItemMessage(dialog, 108, STM_SETICON, programIcon.value(), 0);
+        answer = TRUE;
+        return true;
+    };
+    then([&] {
+        RECT icon;
+        GetWindowRect(GetDlgItem(active(), 108), &icon);
+        int painted = 0;
+        for (int y = icon.top; y < icon.bottom; ++y) {
+            for (int x = icon.left; x < icon.right; ++x) {
+                painted += platform.screenPixel(x, y) != 0xC0C0C0u ? 1 : 0;
+            }
+        }
+        EXPECT_GT(painted, 100) << "the icon's pixels over the grey face";
+        press(VK_ESCAPE);
+    });
+    open(dialogInvalidPassword);
+}
+
 }  // namespace
 }  // namespace dialog_test
