@@ -2,7 +2,9 @@
 
 #include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
+#include "platform/user/controls.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/focus.h"
 #include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
@@ -38,6 +40,10 @@ void reset() {
     clearListBoxes();
     clearComboBoxes();
     clearHelpViewer();
+    clearDialogs();
+    clearStatics();
+    clearButtons();
+    clearEdits();
     clearClasses();
     clearTimers();
     clearMessageQueue();
