@@ -3,6 +3,7 @@
 #include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
 #include "platform/user/cursor.h"
+#include "platform/user/desktop_windows.h"
 #include "platform/user/focus.h"
 #include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
@@ -38,6 +39,7 @@ void reset() {
     clearListBoxes();
     clearComboBoxes();
     clearHelpViewer();
+    clearDesktopWindows();
     clearClasses();
     clearTimers();
     clearMessageQueue();
