@@ -143,30 +143,6 @@ void selectByKey(HWND combo, ComboBox& box, int index) {
     notifyOwner(combo, CBN_SELCHANGE);
 }
 
-int targetOfKey(const ComboBox& box, WPARAM key) {
-    const int current = selection(box);
-    const int last = count(box) - 1;
-    const int page = std::max(1, listBoxVisibleRows(box.list, *listBoxData(box.list)) - 1);
-    switch (key) {
-        case VK_UP:
-        case VK_LEFT:
-            return current < 0 ? 0 : std::max(0, current - 1);
-        case VK_DOWN:
-        case VK_RIGHT:
-            return std::min(last, current + 1);
-        case VK_HOME:
-            return 0;
-        case VK_END:
-            return last;
-        case VK_PRIOR:
-            return std::max(0, current - page);
-        case VK_NEXT:
-            return std::min(last, std::max(0, current) + page);
-        default:
-            return -1;
-    }
-}
-
 void toggle(HWND combo, const ComboBox& box) {
     if (box.dropped) {
         closeUp(combo, true);
@@ -181,8 +157,8 @@ LRESULT keyDown(HWND combo, ComboBox& box, WPARAM key) {
     } else if (box.dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
         box.closingKey = key;
         closeUp(combo, key == VK_RETURN);
-    } else if (listBoxData(box.list) != nullptr) {
-        selectByKey(combo, box, targetOfKey(box, key));
+    } else if (const ListBoxData* list = listBoxData(box.list)) {
+        selectByKey(combo, box, listBoxKeyTarget(box.list, *list, selection(box), key));
     }
     return 0;
 }
@@ -359,46 +335,43 @@ LRESULT droppedRect(HWND combo, const ComboBox& box, LPARAM out) {
     return CB_OKAY;
 }
 
-// The list's answer to the list box message that does the combo's job;
-// the box shows the change.
-LRESULT toList(HWND combo, const ComboBox& box, UINT message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = SendMessage(box.list, message, wParam, lParam);
-    InvalidateRect(combo, nullptr, FALSE);
-    return result;
-}
+// The list box message that does each combo box message's job, and
+// whether the box shows a change.
+struct ListMessage {
+    UINT combo;
+    UINT list;
+    bool repaints;
+};
+
+constexpr ListMessage listMessages[] = {
+    {CB_ADDSTRING, LB_ADDSTRING, true},
+    {CB_INSERTSTRING, LB_INSERTSTRING, true},
+    {CB_DELETESTRING, LB_DELETESTRING, true},
+    {CB_RESETCONTENT, LB_RESETCONTENT, true},
+    {CB_DIR, LB_DIR, true},
+    {CB_SETCURSEL, LB_SETCURSEL, true},
+    {CB_SELECTSTRING, LB_SELECTSTRING, true},
+    {CB_SETITEMDATA, LB_SETITEMDATA, false},
+    {CB_GETITEMDATA, LB_GETITEMDATA, false},
+    {CB_GETCOUNT, LB_GETCOUNT, false},
+    {CB_GETCURSEL, LB_GETCURSEL, false},
+    {CB_GETLBTEXT, LB_GETTEXT, false},
+    {CB_GETLBTEXTLEN, LB_GETTEXTLEN, false},
+    {CB_FINDSTRING, LB_FINDSTRING, false},
+    {CB_FINDSTRINGEXACT, LB_FINDSTRINGEXACT, false},
+};
 
 LRESULT comboMessage(HWND combo, ComboBox& box, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const ListMessage& forwarded : listMessages) {
+        if (forwarded.combo == message) {
+            const LRESULT result = SendMessage(box.list, forwarded.list, wParam, lParam);
+            if (forwarded.repaints) {
+                InvalidateRect(combo, nullptr, FALSE);
+            }
+            return result;
+        }
+    }
     switch (message) {
-        case CB_ADDSTRING:
-            return toList(combo, box, LB_ADDSTRING, wParam, lParam);
-        case CB_INSERTSTRING:
-            return toList(combo, box, LB_INSERTSTRING, wParam, lParam);
-        case CB_DELETESTRING:
-            return toList(combo, box, LB_DELETESTRING, wParam, lParam);
-        case CB_RESETCONTENT:
-            return toList(combo, box, LB_RESETCONTENT, wParam, lParam);
-        case CB_DIR:
-            return toList(combo, box, LB_DIR, wParam, lParam);
-        case CB_SETCURSEL:
-            return toList(combo, box, LB_SETCURSEL, wParam, lParam);
-        case CB_SELECTSTRING:
-            return toList(combo, box, LB_SELECTSTRING, wParam, lParam);
-        case CB_SETITEMDATA:
-            return SendMessage(box.list, LB_SETITEMDATA, wParam, lParam);
-        case CB_GETITEMDATA:
-            return SendMessage(box.list, LB_GETITEMDATA, wParam, lParam);
-        case CB_GETCOUNT:
-            return SendMessage(box.list, LB_GETCOUNT, wParam, lParam);
-        case CB_GETCURSEL:
-            return SendMessage(box.list, LB_GETCURSEL, wParam, lParam);
-        case CB_GETLBTEXT:
-            return SendMessage(box.list, LB_GETTEXT, wParam, lParam);
-        case CB_GETLBTEXTLEN:
-            return SendMessage(box.list, LB_GETTEXTLEN, wParam, lParam);
-        case CB_FINDSTRING:
-            return SendMessage(box.list, LB_FINDSTRING, wParam, lParam);
-        case CB_FINDSTRINGEXACT:
-            return SendMessage(box.list, LB_FINDSTRINGEXACT, wParam, lParam);
         case CB_GETITEMHEIGHT:
             return itemHeight(box);
         case CB_SHOWDROPDOWN:

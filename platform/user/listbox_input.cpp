@@ -239,33 +239,6 @@ LRESULT buttonUp(HWND window, ListBoxData& list, ListBoxView& view, POINT point)
     return 0;
 }
 
-int targetOfKey(HWND window, const ListBoxData& list, WPARAM key) {
-    const int caret = list.caret();
-    const int last = list.count() - 1;
-    const int page = std::max(1, listBoxVisibleRows(window, list) - 1);
-    if (caret < 0) {
-        return key == VK_END ? last : 0;
-    }
-    switch (key) {
-        case VK_UP:
-        case VK_LEFT:
-            return std::max(0, caret - 1);
-        case VK_DOWN:
-        case VK_RIGHT:
-            return std::min(last, caret + 1);
-        case VK_HOME:
-            return 0;
-        case VK_END:
-            return last;
-        case VK_PRIOR:
-            return std::max(0, caret - page);
-        case VK_NEXT:
-            return std::min(last, caret + page);
-        default:
-            return -1;
-    }
-}
-
 Extend extendFromKeys() {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
@@ -276,6 +249,29 @@ Extend extendFromKeys() {
 }
 
 }  // namespace
+
+int listBoxKeyTarget(HWND window, const ListBoxData& list, int from, WPARAM key) {
+    const int last = list.count() - 1;
+    const int page = std::max(1, listBoxVisibleRows(window, list) - 1);
+    switch (key) {
+        case VK_UP:
+        case VK_LEFT:
+            return from < 0 ? 0 : std::max(0, from - 1);
+        case VK_DOWN:
+        case VK_RIGHT:
+            return from < 0 ? 0 : std::min(last, from + 1);
+        case VK_HOME:
+            return 0;
+        case VK_END:
+            return last;
+        case VK_PRIOR:
+            return from < 0 ? 0 : std::max(0, from - page);
+        case VK_NEXT:
+            return from < 0 ? 0 : std::min(last, from + page);
+        default:
+            return -1;
+    }
+}
 
 LRESULT listBoxMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ListBoxData* list = listBoxData(window);
@@ -312,7 +308,7 @@ LRESULT listBoxKey(HWND window, WPARAM key) {
         }
         return 0;
     }
-    const int target = targetOfKey(window, *list, key);
+    const int target = listBoxKeyTarget(window, *list, list->caret(), key);
     if (target < 0) {
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/control_painting.h"
 #include "platform/user/dialog_codes.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/listbox_class.h"
@@ -159,11 +160,9 @@ ScrollBarLayout listBoxScrollBar(HWND window, const ListBoxData& list) {
     const int arrow = std::min(width, height / 2);
     const int left = std::max(0, static_cast<int>(client.right) - width);
     layout.shown = true;
-    layout.bar = RECT{static_cast<std::int16_t>(left), 0, client.right, client.bottom};
-    layout.upArrow =
-        RECT{static_cast<std::int16_t>(left), 0, client.right, static_cast<std::int16_t>(arrow)};
-    layout.downArrow = RECT{static_cast<std::int16_t>(left),
-                            static_cast<std::int16_t>(height - arrow), client.right, client.bottom};
+    layout.bar = rectOf(left, 0, client.right, client.bottom);
+    layout.upArrow = rectOf(left, 0, client.right, arrow);
+    layout.downArrow = rectOf(left, height - arrow, client.right, client.bottom);
     layout.trackTop = arrow;
     layout.trackBottom = height - arrow;
     const int track = layout.trackBottom - layout.trackTop;
@@ -171,8 +170,7 @@ ScrollBarLayout listBoxScrollBar(HWND window, const ListBoxData& list) {
     const int maxTop = list.count() - rows;
     const int top = std::clamp(list.topIndex(), 0, maxTop);
     const int thumbTop = layout.trackTop + (track - thumb) * top / maxTop;
-    layout.thumb = RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(thumbTop),
-                        client.right, static_cast<std::int16_t>(thumbTop + thumb)};
+    layout.thumb = rectOf(left, thumbTop, client.right, thumbTop + thumb);
     return layout;
 }
 
@@ -192,8 +190,7 @@ RECT listBoxItemRect(HWND window, const ListBoxData& list, int index) {
     const ScrollBarLayout bar = listBoxScrollBar(window, list);
     const int height = listBoxItemHeight(window);
     const int top = (index - list.topIndex()) * height;
-    return RECT{0, static_cast<std::int16_t>(top), bar.shown ? bar.bar.left : client.right,
-                static_cast<std::int16_t>(top + height)};
+    return rectOf(0, top, bar.shown ? bar.bar.left : client.right, top + height);
 }
 
 void scrollListBoxTo(HWND window, ListBoxData& list, int top) {

@@ -65,6 +65,9 @@ void scrollListBoxTo(HWND window, ListBoxData& list, int top);
 void notifyListOwner(HWND window, UINT code);
 LRESULT listBoxMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT listBoxKey(HWND window, WPARAM key);
+// The item a movement key goes to from item from (-1: none yet, which
+// starts at the top); -1 for other keys.
+int listBoxKeyTarget(HWND window, const ListBoxData& list, int from, WPARAM key);
 LRESULT listBoxCharacter(HWND window, char character);
 
 // A list box that is a combo box's drop-down: it takes no focus and no

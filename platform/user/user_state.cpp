@@ -5,6 +5,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog_manager.h"
+#include "platform/user/desktop_windows.h"
 #include "platform/user/focus.h"
 #include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
@@ -44,6 +45,7 @@ void reset() {
     clearStatics();
     clearButtons();
     clearEdits();
+    clearDesktopWindows();
     clearClasses();
     clearTimers();
     clearMessageQueue();
