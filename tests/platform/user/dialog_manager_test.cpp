@@ -410,5 +410,37 @@ TEST_F(DialogManagerTest, BadHandlesAndTemplatesAreRefused) {
     EXPECT_FALSE(IsDialogMessage(HWND(), nullptr));
 }
 
+TEST_F(DialogManagerTest, MalformedTemplatesMakeSmallerDialogsOrNoneButNeverCrash) {
+    const DialogItemTemplate odd[] = {
+        {1, nullptr, "no class", 0, 0, 10, 10, 0},
+        {2, "nosuchclass", "", 0, 0, 10, 10, 0},
+        {3, "button", nullptr, -30000, -30000, 32767, 32767, BS_PUSHBUTTON | WS_TABSTOP},
+    };
+    DialogTemplate bad = kTemplate;
+    bad.items = nullptr;
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &bad, HWND(), recordingProc), -1);
+
+    bad.items = odd;
+    bad.itemCount = -4;
+    then([&] { press(VK_ESCAPE); });  // no controls: the dialog takes the keys itself
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &bad, HWND(), recordingProc), IDCANCEL + 100);
+
+    bad.itemCount = static_cast<std::int16_t>(std::size(odd));
+    bad.cx = 32767;
+    bad.cy = 32767;
+    bad.caption = nullptr;
+    bad.faceName = nullptr;
+    then([&] {
+        int controls = 0;
+        for (HWND child = GetWindow(active(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            ++controls;
+        }
+        EXPECT_EQ(controls, 1);  // the two without a known class are left out
+        press(VK_ESCAPE);
+    });
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &bad, HWND(), recordingProc), IDCANCEL + 100);
+}
+
 }  // namespace
 }  // namespace dialog_test
