@@ -410,6 +410,43 @@ TEST_F(DialogManagerTest, BadHandlesAndTemplatesAreRefused) {
     EXPECT_FALSE(IsDialogMessage(HWND(), nullptr));
 }
 
+// A control that asks for Enter, as the directory list does while it has
+// the focus: the key goes to it instead of pressing the default button.
+WNDPROC editProcedure = nullptr;
+int returnsSeen = 0;
+
+LRESULT wantsReturn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE && wParam == VK_RETURN) {
+        return DLGC_WANTALLKEYS;
+    }
+    if (message == WM_CHAR && wParam == '\r') {
+        ++returnsSeen;
+        return 0;
+    }
+    return CallWindowProc(editProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(DialogManagerTest, AControlThatWantsAllKeysGetsEnterInsteadOfTheDefaultButton) {
+    returnsSeen = 0;
+    then([&] {
+        const HWND edit = GetDlgItem(active(), kName);
+        editProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(wantsReturn)));
+        press(VK_RETURN);
+    });
+    then([&] {
+        EXPECT_EQ(returnsSeen, 1);
+        EXPECT_TRUE(clicks().empty());
+        press(VK_TAB);  // Tab is still the dialog's
+    });
+    then([&] {
+        EXPECT_EQ(focusId(), kSecret);
+        press(VK_RETURN);
+    });
+    EXPECT_EQ(runTestDialog(), IDOK + 100);
+    EXPECT_EQ(returnsSeen, 1);
+}
+
 TEST_F(DialogManagerTest, MalformedTemplatesMakeSmallerDialogsOrNoneButNeverCrash) {
     const DialogItemTemplate odd[] = {
         {1, nullptr, "no class", 0, 0, 10, 10, 0},
