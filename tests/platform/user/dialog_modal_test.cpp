@@ -279,6 +279,19 @@ TEST_F(DialogModalTest, ADialogRunFromAnotherDuringInitDialogHandsTheOwnerBackIt
     DestroyWindow(owner);
 }
 
+TEST_F(DialogModalTest, ADialogDestroyedInsteadOfEndedLeavesItsLoopAndLeaksNothing) {
+    recorder().before = [](HWND dialog, UINT message, WPARAM wParam, LPARAM, BOOL& answer) {
+        if (message != WM_COMMAND || wParam != IDOK) {
+            return false;
+        }
+        DestroyWindow(dialog);
+        answer = TRUE;
+        return true;
+    };
+    then([&] { press(VK_RETURN); });
+    EXPECT_EQ(runOuter(HWND()), 0);
+}
+
 TEST_F(DialogModalTest, TheQuitMessageEndsTheDialogAndIsKeptForTheMainLoop) {
     then([&] {
         PostQuitMessage(3);
