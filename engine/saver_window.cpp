@@ -90,6 +90,9 @@ void createSurfaces(HWND window, HDC screen) {
 
 LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SetErrorMode(SEM_FAILCRITICALERRORS);
+    // The password prompt shown over the saver gets the dialogs' 3-D look.
+    Ctl3dRegister(app.appInstance);
+    Ctl3dAutoSubclass(app.appInstance);
     readTodayAsShown();
     putCalendarKeysInFront(window);
     loadStrings();
@@ -131,6 +134,7 @@ void releasePanelWorkSurface() {
 }
 
 LRESULT onDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Ctl3dUnregister(app.appInstance);
     removeCalendarKeys(window);
     sndPlaySound(nullptr, 0);
     if (saver.builtInSound != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/resources.h"
 #include "resources/artwork.h"
+#include "resources/dialog_templates.h"
 #include "resources/help_file.h"
 #include "resources/string_ids.h"
 
@@ -34,6 +35,17 @@ const std::vector<kernel::ResourceEntry> resourceTable = {
     {RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapData, logoBitmapSize},
     {waveResourceType, builtInSoundName, chimeSoundData, chimeSoundSize},
     {"HELP", "vantelle.hlp", helpFileText, helpFileSize},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogNewCollection), &newCollectionTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogChangePassword), &changePasswordTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogPasswordPrompt), &passwordPromptTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogInvalidPassword), &invalidPasswordTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogConfiguration), &configurationTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogCredits), &creditsTemplate, sizeof(DialogTemplate)},
 };
 
 }  // namespace

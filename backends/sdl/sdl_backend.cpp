@@ -87,6 +87,7 @@ class SdlBackend : public platform::Backend {
     static void destroyDesktop(Desktop& desktop);
     void toScreen(Uint32 sdlWindowId, int& x, int& y);
 
+    bool initVideo(std::string& error);
     void openAudio();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
@@ -127,20 +128,42 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// SDL falls back on drivers that show nothing; only asked for by name are
+// they a display.
+bool showsNothing(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return (name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
+// A display that was just let go of, or one still starting, refuses a new
+// connection now and then: a saver asked to start then tries a few times
+// before it gives up.
+bool SdlBackend::initVideo(std::string& error) {
+    constexpr int attempts = 10;
+    constexpr Uint32 pauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            if (!showsNothing(SDL_GetCurrentVideoDriver())) {
+                return true;
+            }
+            error = "vantelle: no display to open; try --headless";
+            SDL_Quit();
+        } else {
+            error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
+                    "); try --headless";
+        }
+        if (attempt == attempts || (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))) {
+            return false;
+        }
+        SDL_Delay(pauseMs);
+    }
+}
+
 bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // A saver that loses the focus to its own password prompt stays shown.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
-                "); try --headless";
-        return false;
-    }
-    // SDL falls back on drivers that show nothing; only asked for by name
-    // are they a display.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        error = "vantelle: no display to open; try --headless";
+    if (!initVideo(error)) {
         return false;
     }
     if (options.desktopWindows)

@@ -1,6 +1,8 @@
 #include "platform/user/system_classes.h"
 
 #include "platform/user/combobox_class.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/help_viewer.h"
 #include "platform/user/listbox_class.h"
 
@@ -10,6 +12,10 @@ void registerSystemClasses() {
     registerListBoxClass();
     registerComboBoxClass();
     registerHelpViewerClass();
+    registerDialogClass();
+    registerStaticClass();
+    registerButtonClass();
+    registerEditClass();
 }
 
 }  // namespace user

@@ -2,8 +2,10 @@
 
 #include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
+#include "platform/user/controls.h"
 #include "platform/user/cursor.h"
 #include "platform/user/desktop_windows.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/focus.h"
 #include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
@@ -40,6 +42,10 @@ void reset() {
     clearComboBoxes();
     clearHelpViewer();
     clearDesktopWindows();
+    clearDialogs();
+    clearStatics();
+    clearButtons();
+    clearEdits();
     clearClasses();
     clearTimers();
     clearMessageQueue();

@@ -4,6 +4,7 @@
 
 #include "engine/image_list.h"
 #include "engine/saver_state.h"
+#include "platform/ctl3d/ctl3d_look.h"
 #include "platform/faults.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/kernel/kernel_state.h"
@@ -29,6 +30,7 @@ void expectNothingLive() {
     EXPECT_EQ(user::liveHooks(), 0);
     EXPECT_EQ(kernel::liveGlobalBlocks(), 0);
     EXPECT_EQ(kernel::liveResources(), 0);
+    EXPECT_EQ(ctl3d::registrations(), 0);
 }
 
 TEST(PanelPlacement, TheStripAlongTheRightEdgeFollowsTheScreenWidth) {
@@ -74,6 +76,7 @@ TEST(SaverWindow, CreationReadsTheSettingsAndMakesTheSurfacesAndTimer) {
     EXPECT_TRUE(saver.panelWorkDC);
     EXPECT_EQ(saver.randomEffects, 1);
     EXPECT_EQ(saver.calendarFollowsToday, 1);
+    EXPECT_TRUE(ctl3d::lookActive());               // for the password prompt over the saver
     EXPECT_EQ(settings.imageDisplay, 0);            // no selection: all pictures
     EXPECT_STREQ(settings.imageDirectory, "c:\\");  // c:\vantelle is missing
 }
