@@ -6,7 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/control_painting.h"
-#include "platform/user/dialog_codes.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/listbox_class.h"
 
@@ -246,7 +246,7 @@ LRESULT listBoxViewMessage(HWND window, ListBoxData& list, UINT message, WPARAM 
             InvalidateRect(window, nullptr, TRUE);
             return 0;
         case WM_GETDLGCODE:
-            return dlgc::wantArrows | dlgc::wantCharacters;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
             return listBoxKey(window, wParam);
         case WM_CHAR:
