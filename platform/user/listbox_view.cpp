@@ -251,6 +251,8 @@ LRESULT listBoxViewMessage(HWND window, ListBoxData& list, UINT message, WPARAM 
             return listBoxKey(window, wParam);
         case WM_CHAR:
             return listBoxCharacter(window, static_cast<char>(wParam));
+        case WM_TIMER:
+            return listBoxTimer(window, wParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_LBUTTONUP:
