@@ -46,7 +46,7 @@ bool enter(const std::string& directory) {
             return false;
         }
         if (rest.size() == 2) {
-            return true;
+            return _chdir(".") == 0;  // a drive whose folder is gone has no disk in it
         }
     }
     const bool root = rest == "\\" || (rest.size() == 3 && rest[1] == ':');
