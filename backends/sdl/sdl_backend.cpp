@@ -70,7 +70,6 @@ class SdlBackend : public platform::Backend {
     void closeWindow(std::uint16_t id) override;
 
   private:
-    bool initVideo(std::string& error);
     // One layer window shown on the desktop.
     struct Desktop {
         SDL_Window* window = nullptr;
@@ -88,6 +87,7 @@ class SdlBackend : public platform::Backend {
     static void destroyDesktop(Desktop& desktop);
     void toScreen(Uint32 sdlWindowId, int& x, int& y);
 
+    bool initVideo(std::string& error);
     void openAudio();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
@@ -304,12 +304,20 @@ void SdlBackend::presentWindow(const platform::DesktopWindow& window,
     SDL_RenderPresent(desktop.renderer);
 }
 
+// The window it was modal over takes the focus back, as a desktop's
+// window manager gives it to a dialog's owner.
 void SdlBackend::closeWindow(std::uint16_t id) {
     const auto found = desktops_.find(id);
     if (found == desktops_.end())
         return;
+    const std::uint16_t owner = found->second.owner;
     destroyDesktop(found->second);
     desktops_.erase(found);
+    const auto next = desktops_.find(owner);
+    if (next != desktops_.end() && next->second.window) {
+        SDL_RaiseWindow(next->second.window);
+        SDL_SetWindowInputFocus(next->second.window);
+    }
 }
 
 SdlBackend::Desktop* SdlBackend::desktopOf(Uint32 sdlWindowId) {

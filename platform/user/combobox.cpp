@@ -10,7 +10,7 @@
 #include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
 #include "platform/user/control_painting.h"
-#include "platform/user/dialog_codes.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/listbox_class.h"
 #include "platform/user/listbox_view.h"
@@ -182,9 +182,9 @@ LRESULT character(HWND combo, ComboBox& box, WPARAM wParam) {
 }
 
 LRESULT dialogCode(const ComboBox& box, WPARAM key) {
-    LRESULT code = dlgc::wantArrows | dlgc::wantCharacters;
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
     if ((box.dropped && key != VK_TAB) || (box.closingKey != 0 && box.closingKey == key)) {
-        code |= dlgc::wantAllKeys;
+        code |= DLGC_WANTALLKEYS;
     }
     return code;
 }

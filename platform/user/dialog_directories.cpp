@@ -4,20 +4,12 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/list_controls.h"
 
 namespace {
 
 constexpr int selectCapacity = 14;  // "12345678.123\" and the terminator
-
-HWND controlOf(HWND dialog, int id) {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) == id) {
-            return child;
-        }
-    }
-    return HWND();
-}
 
 bool hasWildcard(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
@@ -54,7 +46,7 @@ bool enter(const std::string& directory) {
             return false;
         }
         if (rest.size() == 2) {
-            return true;
+            return _chdir(".") == 0;  // a drive whose folder is gone has no disk in it
         }
     }
     const bool root = rest == "\\" || (rest.size() == 3 && rest[1] == ':');
@@ -86,7 +78,7 @@ void splitSpec(const std::string& spec, std::string& directory, std::string& pat
 }
 
 void showCurrentDirectory(HWND dialog, int staticId) {
-    const HWND text = controlOf(dialog, staticId);
+    const HWND text = GetDlgItem(dialog, staticId);
     char directory[128];
     if (text && _getcwd(directory, sizeof directory) != nullptr) {
         AnsiLower(directory);
@@ -112,7 +104,7 @@ bool fragmentOf(const std::string& entry, std::string& fragment) {
 }  // namespace
 
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes) {
-    const HWND list = listId != 0 ? controlOf(dialog, listId) : HWND();
+    const HWND list = listId != 0 ? GetDlgItem(dialog, listId) : HWND();
     if (!IsWindow(dialog) || (listId != 0 && !list)) {
         return FALSE;
     }
@@ -144,7 +136,7 @@ BOOL DlgDirSelect(HWND dialog, LPSTR out, int listId) {
         return FALSE;
     }
     out[0] = 0;
-    const HWND list = controlOf(dialog, listId);
+    const HWND list = GetDlgItem(dialog, listId);
     const LRESULT index = list ? SendMessage(list, LB_GETCURSEL, 0, 0) : LB_ERR;
     const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (index < 0 || length < 0) {

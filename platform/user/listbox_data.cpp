@@ -58,9 +58,12 @@ LRESULT ListBoxData::insertAt(int index, LPCSTR text) {
 LRESULT ListBoxData::add(LPCSTR text) {
     int index = count();
     if (sorted_ && text != nullptr) {
-        const auto after = std::find_if(items_.begin(), items_.end(), [&](const ListBoxItem& item) {
-            return lstrcmpi(item.text.c_str(), text) > 0;
-        });
+        // A sorted list is in order, so the place is found by halving: a
+        // large directory fills it in n log n comparisons.
+        const auto after = std::upper_bound(items_.begin(), items_.end(), text,
+                                            [](LPCSTR added, const ListBoxItem& item) {
+                                                return lstrcmpi(added, item.text.c_str()) < 0;
+                                            });
         index = static_cast<int>(after - items_.begin());
     }
     return insertAt(index, text);

@@ -12,6 +12,10 @@ namespace user {
 
 namespace {
 
+constexpr UINT repeatTimer = 0x7F01;
+constexpr UINT firstRepeatMs = 400;
+constexpr UINT nextRepeatMs = 50;
+
 std::vector<bool> selectionOf(const ListBoxData& list) {
     std::vector<bool> selection;
     selection.reserve(list.items().size());
@@ -119,23 +123,37 @@ Extend extendFromMouse(WPARAM keys) {
     return control ? Extend::Toggle : Extend::None;
 }
 
-void scrollBarPress(HWND window, ListBoxData& list, ListBoxView& view, const ScrollBarLayout& bar,
-                    POINT point) {
+// The rows a press on the bar at point scrolls: a row for an arrow, a page
+// beside the thumb, none on the thumb.
+int scrollStepAt(HWND window, const ListBoxData& list, const ScrollBarLayout& bar, POINT point) {
     const int page = std::max(1, listBoxVisibleRows(window, list) - 1);
     if (PtInRect(&bar.upArrow, point)) {
-        scrollListBoxTo(window, list, list.topIndex() - 1);
-    } else if (PtInRect(&bar.downArrow, point)) {
-        scrollListBoxTo(window, list, list.topIndex() + 1);
-    } else if (point.y < bar.thumb.top) {
-        scrollListBoxTo(window, list, list.topIndex() - page);
-    } else if (point.y >= bar.thumb.bottom) {
-        scrollListBoxTo(window, list, list.topIndex() + page);
+        return -1;
+    }
+    if (PtInRect(&bar.downArrow, point)) {
+        return 1;
+    }
+    if (point.y < bar.thumb.top) {
+        return -page;
+    }
+    return point.y >= bar.thumb.bottom ? page : 0;
+}
+
+void scrollBarPress(HWND window, ListBoxData& list, ListBoxView& view, const ScrollBarLayout& bar,
+                    POINT point) {
+    const int step = scrollStepAt(window, list, bar, point);
+    if (step != 0) {
+        scrollListBoxTo(window, list, list.topIndex() + step);
+        view.drag = ListBoxView::Drag::Repeat;
+        view.repeatStep = step;
+        view.pointer = point;
+        SetTimer(window, repeatTimer, firstRepeatMs, nullptr);
     } else {
         view.drag = ListBoxView::Drag::Thumb;
         view.thumbGrab = point.y - bar.thumb.top;
-        if (!view.combo) {
-            SetCapture(window);
-        }
+    }
+    if (!view.combo) {
+        SetCapture(window);
     }
 }
 
@@ -185,6 +203,10 @@ LRESULT mouseMove(HWND window, ListBoxData& list, ListBoxView& view, WPARAM keys
         dragThumb(window, list, view, point);
         return 0;
     }
+    if (view.drag == ListBoxView::Drag::Repeat) {
+        view.pointer = point;
+        return 0;
+    }
     if (view.combo && view.drag == ListBoxView::Drag::None) {
         const int index = listBoxItemAt(window, list, point);
         const ScrollBarLayout bar = listBoxScrollBar(window, list);
@@ -212,13 +234,16 @@ LRESULT mouseMove(HWND window, ListBoxData& list, ListBoxView& view, WPARAM keys
 LRESULT buttonUp(HWND window, ListBoxData& list, ListBoxView& view, POINT point) {
     const ListBoxView::Drag drag = view.drag;
     view.drag = ListBoxView::Drag::None;
+    if (drag == ListBoxView::Drag::Repeat) {
+        KillTimer(window, repeatTimer);
+    }
     if (GetCapture() == window) {
         ReleaseCapture();
     }
     if (view.combo) {
         const ScrollBarLayout bar = listBoxScrollBar(window, list);
         const int index = listBoxItemAt(window, list, point);
-        if (drag != ListBoxView::Drag::Thumb && index >= 0 &&
+        if (drag != ListBoxView::Drag::Thumb && drag != ListBoxView::Drag::Repeat && index >= 0 &&
             !(bar.shown && PtInRect(&bar.bar, point))) {
             comboDropDownChose(view.combo, index);
         }
@@ -315,6 +340,23 @@ LRESULT listBoxKey(HWND window, WPARAM key) {
     const Extend extend = view->extended ? extendFromKeys() : Extend::None;
     const Extend plain = list->multipleSelection() && !view->extended ? Extend::CaretOnly : extend;
     notifySelectionChange(window, moveTo(window, *list, *view, target, plain));
+    return 0;
+}
+
+LRESULT listBoxTimer(HWND window, WPARAM id) {
+    ListBoxData* list = listBoxData(window);
+    ListBoxView* view = listBoxView(window);
+    if (id != repeatTimer || list == nullptr || view == nullptr ||
+        view->drag != ListBoxView::Drag::Repeat) {
+        KillTimer(window, repeatTimer);
+        return 0;
+    }
+    const ScrollBarLayout bar = listBoxScrollBar(window, *list);
+    if (bar.shown && PtInRect(&bar.bar, view->pointer) &&
+        scrollStepAt(window, *list, bar, view->pointer) == view->repeatStep) {
+        scrollListBoxTo(window, *list, list->topIndex() + view->repeatStep);
+    }
+    SetTimer(window, repeatTimer, nextRepeatMs, nullptr);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/control_painting.h"
-#include "platform/user/dialog_codes.h"
+#include "platform/user/dialogs.h"
 #include "platform/user/list_controls.h"
 #include "platform/user/listbox_class.h"
 
@@ -246,11 +246,13 @@ LRESULT listBoxViewMessage(HWND window, ListBoxData& list, UINT message, WPARAM 
             InvalidateRect(window, nullptr, TRUE);
             return 0;
         case WM_GETDLGCODE:
-            return dlgc::wantArrows | dlgc::wantCharacters;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
             return listBoxKey(window, wParam);
         case WM_CHAR:
             return listBoxCharacter(window, static_cast<char>(wParam));
+        case WM_TIMER:
+            return listBoxTimer(window, wParam);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_LBUTTONUP:

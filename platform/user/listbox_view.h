@@ -21,7 +21,7 @@ struct ScrollBarLayout {
 
 // What the view keeps beside the data.
 struct ListBoxView {
-    enum class Drag { None, Items, Thumb };
+    enum class Drag { None, Items, Thumb, Repeat };
     bool scrollBar = false;  // the WS_VSCROLL it was created with
     bool integralHeight = true;
     bool notify = false;
@@ -31,7 +31,9 @@ struct ListBoxView {
     int itemHeight = 16;
     int anchor = -1;  // the fixed end of an extended range
     Drag drag = Drag::None;
-    int thumbGrab = 0;  // pointer's distance below the thumb's top
+    int thumbGrab = 0;   // pointer's distance below the thumb's top
+    int repeatStep = 0;  // rows an arrow or page press scrolls each time
+    POINT pointer{};     // where the held button last was
     bool changedByMouse = false;
     bool doubleClicked = false;
     HWND combo;  // set for a combo box's drop-down
@@ -69,6 +71,8 @@ LRESULT listBoxKey(HWND window, WPARAM key);
 // starts at the top); -1 for other keys.
 int listBoxKeyTarget(HWND window, const ListBoxData& list, int from, WPARAM key);
 LRESULT listBoxCharacter(HWND window, char character);
+// A held scroll bar arrow or page press repeats on the list's timer.
+LRESULT listBoxTimer(HWND window, WPARAM id);
 
 // A list box that is a combo box's drop-down: it takes no focus and no
 // capture, follows the mouse with its selection and tells combo of a

@@ -41,11 +41,11 @@ void reset() {
     clearListBoxes();
     clearComboBoxes();
     clearHelpViewer();
+    clearDesktopWindows();
     clearDialogs();
     clearStatics();
     clearButtons();
     clearEdits();
-    clearDesktopWindows();
     clearClasses();
     clearTimers();
     clearMessageQueue();

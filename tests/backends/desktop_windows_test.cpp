@@ -1,9 +1,11 @@
 // The SDL backend in configuration mode on an X server of the test's own:
-// each captioned window is an X window of its own with its title, placed
-// where the program put it, and X keys reach the layer's focus.
+// each dialog is an X window of its own with its caption as its title,
+// placed where the dialog put itself, and X keys move the focus and press
+// the buttons.
 #include <gtest/gtest.h>
 
 #include "backends/headless/screenshot.h"
+#include "platform/win.h"
 #include "tests/backends/desktop/desktop_layout.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/temp_root.h"
@@ -33,6 +35,9 @@ class DesktopWindowsOnX : public testing::Test {
         arguments.insert(arguments.begin(), "xdotool");
         return e2e::runProgram(arguments, environment_, "", 10000).exitCode;
     }
+    int waitForWindow(const char* title) {
+        return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
+    }
 
     // The X screen once its pixel at (x, y) is colour; the last capture when
     // it never comes to be.
@@ -56,29 +61,36 @@ class DesktopWindowsOnX : public testing::Test {
     std::vector<std::string> environment_;
 };
 
-TEST_F(DesktopWindowsOnX, EachCaptionedWindowIsAnXWindowThatTakesKeys) {
+TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButtons) {
     e2e::Process program({DESKTOP_BINARY, "--root=" + folder_.path().string(), "/c"}, environment_);
     ASSERT_TRUE(program.started());
-    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", desktop::kMainTitle}), 0);
-    const std::uint32_t green = screenPixel(desktop::kMainColour);
+    ASSERT_EQ(waitForWindow(desktop::kMainTitle), 0);
+    const std::uint32_t face = screenPixel(RGB(192, 192, 192));
     const headless::Screenshot screen =
-        screenOnce(desktop::kClientLeft + 150, desktop::kClientTop + 100, green);
+        screenOnce(desktop::kClientLeft + 1, desktop::kClientTop + 1, face);
     ASSERT_EQ(screen.width, 320);
-    EXPECT_EQ(screen.at(desktop::kClientLeft + 150, desktop::kClientTop + 100), green)
-        << "the client area at the place the program gave";
-    EXPECT_EQ(screen.at(desktop::kClientLeft, desktop::kClientTop + 100), green);
-    EXPECT_NE(screen.at(desktop::kClientLeft - 1, desktop::kClientTop + 100), green);
-    EXPECT_NE(screen.at(desktop::kClientLeft + 150, desktop::kClientTop - 1), green)
-        << "the desktop, not the layer, draws what is outside the client area";
-    EXPECT_NE(xdotool({"search", "--name", desktop::kSubTitle}), 0);
+    EXPECT_EQ(screen.at(desktop::kClientLeft + 1, desktop::kClientTop + 1), face)
+        << "the client area at the place the dialog gave itself";
+    EXPECT_NE(screen.at(desktop::kClientLeft - 1, desktop::kClientTop + 1), face)
+        << "the desktop, not the layer, draws the frame";
+    EXPECT_NE(waitForWindow(desktop::kSubTitle), 0) << "no sub-dialog yet";
 
+    // The list has the focus: two items down, then Tab, Tab to Open and
+    // Space presses it.
     ASSERT_EQ(xdotool({"search", "--name", desktop::kMainTitle, "windowfocus", "--sync", "key",
-                       "Down", "Down"}),
+                       "Down", "Down", "Tab", "Tab", "space"}),
               0);
-    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", desktop::kSubTitle}), 0)
-        << "the second item opened the sub-window, a window of its own";
-    // The sub-window has the focus already: it asked for it when it opened.
-    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    ASSERT_EQ(waitForWindow(desktop::kSubTitle), 0) << "a window of its own";
+    // The sub-dialog has the focus: Enter presses its OK. Its window goes,
+    // the main dialog's takes the focus back, where Shift+Tab goes from
+    // Open to OK and Enter presses it.
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    for (int attempt = 0;
+         attempt < 100 && xdotool({"search", "--onlyvisible", "--name", desktop::kSubTitle}) == 0;
+         ++attempt) {
+        e2e::pause(50);
+    }
+    ASSERT_EQ(xdotool({"key", "shift+Tab", "Return"}), 0);
     EXPECT_EQ(program.waitForExit(10000), desktop::kExitBase + 1);
 }
 

@@ -7,13 +7,11 @@ namespace desktop {
 
 constexpr char kMainTitle[] = "Desktop Dialog";
 constexpr char kSubTitle[] = "Sub Dialog";
-constexpr COLORREF kMainColour = RGB(0, 160, 0);
-// The main window at (40, 30), 200 x 150, captioned: its client area
-// starts one border pixel in and below the caption.
-constexpr int kMainLeft = 40, kMainTop = 30, kMainWidth = 200, kMainHeight = 150;
-constexpr int kClientLeft = kMainLeft + 1, kClientTop = kMainTop + 20;
-// The exit code once the sub-window is closed: this plus the list's
-// selection.
+// The dialog's place on the screen; its client area starts inside its
+// modal frame (4 pixels) and below its caption.
+constexpr int kDialogLeft = 40, kDialogTop = 30;
+constexpr int kClientLeft = kDialogLeft + 4, kClientTop = kDialogTop + 23;
+// The exit code after OK: this plus the list's selection.
 constexpr int kExitBase = 10;
 
 }  // namespace desktop

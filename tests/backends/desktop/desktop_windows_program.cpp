@@ -1,8 +1,9 @@
-// A program run by the backend tests with "/c": a captioned window with a
-// focused list box; when the list's selection reaches its second item, a
-// captioned sub-window owned by it opens, and Escape there ends the run
-// with kExitBase plus the list's selection.
+// A program run by the backend tests with "/c": a dialog with a list and
+// three buttons, placed at kDialogLeft, kDialogTop; "Open" runs a modal
+// sub-dialog owned by it, and OK ends the run with kExitBase plus the
+// list's selection.
 #include <initializer_list>
+#include <iterator>
 
 #include "backends/host/host.h"
 #include "platform/win.h"
@@ -10,70 +11,79 @@
 
 namespace {
 
-HWND mainWindow;
-HWND list;
+constexpr int kList = 211;
+constexpr int kOpen = 3;
 
-LRESULT subProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-        const int selection = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
-        DestroyWindow(window);
-        PostQuitMessage(desktop::kExitBase + selection);
-        return 0;
+const DialogItemTemplate kMainItems[] = {
+    {kList, "listbox", "", 8, 8, 60, 40, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
+    {IDOK, "button", "OK", 80, 8, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {kOpen, "button", "&Open", 80, 26, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "button", "Cancel", 80, 44, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+
+const DialogTemplate kMain = {DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                              0,
+                              0,
+                              128,
+                              64,
+                              desktop::kMainTitle,
+                              8,
+                              "MS Sans Serif",
+                              kMainItems,
+                              static_cast<std::int16_t>(std::size(kMainItems))};
+
+const DialogItemTemplate kSubItems[] = {
+    {IDOK, "button", "OK", 20, 10, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+
+const DialogTemplate kSub = {DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                             30,
+                             40,
+                             80,
+                             34,
+                             desktop::kSubTitle,
+                             8,
+                             "MS Sans Serif",
+                             kSubItems,
+                             static_cast<std::int16_t>(std::size(kSubItems))};
+
+BOOL subProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(dialog, 0);
+        return TRUE;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-void openSubWindow(HINSTANCE instance) {
-    const HWND sub = CreateWindow("DesktopSub", desktop::kSubTitle,
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 70, 90, 150, 80,
-                                  mainWindow, HMENU(), instance, nullptr);
-    SetFocus(sub);
-}
-
-LRESULT mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && HIWORD(lParam) == LBN_SELCHANGE &&
-        SendMessage(list, LB_GETCURSEL, 0, 0) == 1) {
-        openSubWindow(HINSTANCE(GetWindowWord(window, GWW_HINSTANCE)));
-        return 0;
+BOOL mainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        SetWindowPos(dialog, HWND(), desktop::kDialogLeft, desktop::kDialogTop, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        for (const char* item : {"one", "two", "three", "four"})
+            SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        return TRUE;
     }
-    if (message == WM_DESTROY) {
-        PostQuitMessage(1);
-        return 0;
+    if (message != WM_COMMAND)
+        return FALSE;
+    switch (wParam) {
+        case IDOK:
+            EndDialog(dialog, desktop::kExitBase + static_cast<int>(SendDlgItemMessage(
+                                                       dialog, kList, LB_GETCURSEL, 0, 0)));
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 2);
+            return TRUE;
+        case kOpen:
+            DialogBoxIndirect(HINSTANCE(GetWindowWord(dialog, GWW_HINSTANCE)), &kSub, dialog,
+                              subProc);
+            return TRUE;
+        default:
+            return FALSE;
     }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-bool registerClass(LPCSTR name, WNDPROC procedure, HINSTANCE instance, HBRUSH background) {
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = name;
-    return RegisterClass(&windowClass) != 0;
 }
 
 int programMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    if (!registerClass("DesktopMain", mainProc, instance, CreateSolidBrush(desktop::kMainColour)) ||
-        !registerClass("DesktopSub", subProc, instance, CreateSolidBrush(RGB(255, 255, 255)))) {
-        return 3;
-    }
-    mainWindow = CreateWindow("DesktopMain", desktop::kMainTitle,
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, desktop::kMainLeft,
-                              desktop::kMainTop, desktop::kMainWidth, desktop::kMainHeight, HWND(),
-                              HMENU(), instance, nullptr);
-    list = CreateWindow("listbox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 10, 10, 100,
-                        82, mainWindow, controlIdMenu(211), instance, nullptr);
-    if (!mainWindow || !list)
-        return 3;
-    for (const char* item : {"one", "two", "three", "four"})
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    SetFocus(list);
-    MSG msg;
-    while (GetMessage(&msg, HWND(), 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return DialogBoxIndirect(instance, &kMain, HWND(), mainProc);
 }
 
 }  // namespace

@@ -180,6 +180,29 @@ TEST_F(ListBoxViewTest, ScrollBarArrowsPagesAndThumb) {
     EXPECT_EQ(top(), 5);
 }
 
+TEST_F(ListBoxViewTest, AHeldArrowRepeatsUntilLetGo) {
+    makeList(WS_VSCROLL);
+    for (int more = 0; more < 30; ++more) {
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("zz"));
+    }
+    using Kind = platform::InputEvent::Kind;
+    const int barX = 11 + 98 - 8, arrowY = 11 + 80 - 4;
+    platform.moveMouse(barX, arrowY);
+    platform.backend().pushInput({Kind::ButtonDown, 0, 0, barX, arrowY, 0});
+    platform.runFor(100);
+    EXPECT_EQ(top(), 1) << "one row at once, then a pause";
+    platform.runFor(900);
+    const LRESULT held = top();
+    EXPECT_GT(held, 5);
+    platform.backend().pushInput({Kind::ButtonUp, 0, 0, barX, arrowY, 0});
+    platform.runFor(500);
+    EXPECT_LE(top() - held, 1);
+    const LRESULT released = top();
+    platform.runFor(500);
+    EXPECT_EQ(top(), released) << "no scrolling after the button is up";
+    EXPECT_FALSE(GetCapture());
+}
+
 TEST_F(ListBoxViewTest, NotificationsNeedTheNotifyStyleExceptFocus) {
     for (const DWORD style : {LBS_NOTIFY, DWORD{0}}) {
         makeList(style);

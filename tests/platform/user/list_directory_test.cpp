@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "platform/kernel/drive_view.h"
@@ -99,6 +100,10 @@ TEST_F(DirectoryListTest, APathThatCannotBeListedChangesNothing) {
         EXPECT_EQ(entries(directories).size(), 4u) << spec;
     }
     EXPECT_FALSE(list("c:\\pics", 999)) << "no such list";
+    std::filesystem::remove_all(platform.root().drive('d'));
+    EXPECT_FALSE(list("d:")) << "a drive without its disk";
+    EXPECT_EQ(current(), "C:\\PICS");
+    EXPECT_EQ(_getdrive(), 3);
 }
 
 TEST_F(DirectoryListTest, FilePatternsListPlainFilesAndRewriteTheSpec) {
