@@ -4,7 +4,6 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "platform/user/user.h"
 
@@ -176,9 +175,26 @@ InputEvent charEvent(char c) {
     return event;
 }
 
-// The key that types c and whether it needs shift; 0 for characters typed
-// without a key of their own, as a text input method gives them.
-std::pair<int, bool> keyTyping(char c) {
+struct TypedKey {
+    int virtualKey = 0;  // 0: no key of a US keyboard types it
+    bool shift = false;
+};
+
+// The key of a US keyboard that types c: TranslateMessage turns its press
+// back into c, as it does for a real keyboard's.
+TypedKey keyTyping(char c) {
+    constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
+    struct Punctuation {
+        int virtualKey;
+        char plain;
+        char shifted;
+    };
+    constexpr Punctuation kPunctuation[] = {
+        {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
+        {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+        {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
+        {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+    };
     const auto u = static_cast<unsigned char>(c);
     if (std::islower(u) || std::isdigit(u))
         return {std::toupper(u), false};
@@ -186,39 +202,27 @@ std::pair<int, bool> keyTyping(char c) {
         return {u, true};
     if (c == ' ')
         return {VK_SPACE, false};
-    return {0, false};
+    if (const auto digit = kShiftedDigits.find(c); digit != std::string_view::npos) {
+        return {static_cast<int>('0' + digit), true};
+    }
+    for (const Punctuation& p : kPunctuation) {
+        if (c == p.plain)
+            return {p.virtualKey, false};
+        if (c == p.shifted)
+            return {p.virtualKey, true};
+    }
+    return {};
 }
 
-// Down, the character a printable key gives (as a keyboard's text input
-// does, never for Ctrl or Alt chords), up; modifiers around it all.
-void pressKey(std::vector<InputEvent>& events, const std::vector<int>& modifiers, int key,
-              char typed) {
+// Down and up, with the modifiers held around it.
+void pressKey(std::vector<InputEvent>& events, const std::vector<int>& modifiers, int key) {
     for (int m : modifiers)
         events.push_back(keyEvent(InputEvent::Kind::KeyDown, m));
     events.push_back(keyEvent(InputEvent::Kind::KeyDown, key));
-    if (typed)
-        events.push_back(charEvent(typed));
     events.push_back(keyEvent(InputEvent::Kind::KeyUp, key));
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) {
         events.push_back(keyEvent(InputEvent::Kind::KeyUp, *m));
     }
-}
-
-char characterOfKey(const ScriptStep& step) {
-    bool shift = false;
-    for (int m : step.modifiers) {
-        if (m != VK_SHIFT)
-            return 0;
-        shift = true;
-    }
-    if (step.key == VK_SPACE)
-        return ' ';
-    if (step.key >= 'A' && step.key <= 'Z') {
-        return static_cast<char>(shift ? step.key : std::tolower(step.key));
-    }
-    if (step.key >= '0' && step.key <= '9' && !shift)
-        return static_cast<char>(step.key);
-    return 0;
 }
 
 InputEvent mouseEvent(InputEvent::Kind kind, const ScriptStep& step) {
@@ -272,16 +276,17 @@ std::vector<InputEvent> inputEventsOf(const ScriptStep& step) {
     std::vector<InputEvent> events;
     switch (step.kind) {
         case ScriptStep::Kind::Key:
-            pressKey(events, step.modifiers, step.key, characterOfKey(step));
+            pressKey(events, step.modifiers, step.key);
             break;
         case ScriptStep::Kind::Type:
+            // Characters no key types come as they would from an input method.
             for (const char c : step.text) {
-                const auto [key, shift] = keyTyping(c);
-                if (key == 0) {
+                if (const TypedKey typed = keyTyping(c); typed.virtualKey == 0) {
                     events.push_back(charEvent(c));
+                } else if (typed.shift) {
+                    pressKey(events, {VK_SHIFT}, typed.virtualKey);
                 } else {
-                    pressKey(events, shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{}, key,
-                             c);
+                    pressKey(events, {}, typed.virtualKey);
                 }
             }
             break;

@@ -65,6 +65,7 @@ class SdlBackend : public platform::Backend {
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
+    std::vector<char> charactersNoKeyGave(const char* utf8) const;
     void retryGrab();
     void redraw();
 
@@ -80,6 +81,7 @@ class SdlBackend : public platform::Backend {
     bool grabWanted_ = false;
     X11Grab x11Grab_{nullptr};
     std::uint32_t lastGrabMs_ = 0;
+    bool lastKeyHadCode_ = false;
     std::deque<InputEvent> pending_;
 };
 
@@ -102,6 +104,13 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
                 "); try --headless";
+        return false;
+    }
+    // SDL falls back on drivers that show nothing; only asked for by name
+    // are they a display.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "vantelle: no display to open; try --headless";
         return false;
     }
     if (options.window) {
@@ -180,6 +189,8 @@ void SdlBackend::redraw() {
 
 void SdlBackend::pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key) {
     const int virtualKey = virtualKeyOf(key.keysym.sym, key.keysym.scancode);
+    if (kind == InputEvent::Kind::KeyDown)
+        lastKeyHadCode_ = virtualKey != 0;
     if (virtualKey == 0)
         return;
     InputEvent event;
@@ -219,7 +230,7 @@ void SdlBackend::translate(const SDL_Event& event) {
             pushKey(InputEvent::Kind::KeyUp, event.key);
             break;
         case SDL_TEXTINPUT:
-            for (const char c : ansiOf(event.text.text)) {
+            for (const char c : charactersNoKeyGave(event.text.text)) {
                 InputEvent typed;
                 typed.kind = InputEvent::Kind::Char;
                 typed.character = c;
@@ -253,6 +264,18 @@ void SdlBackend::translate(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+// TranslateMessage makes the characters of keys with VK_ codes, as on a US
+// keyboard; text input adds only what it cannot: characters beyond ASCII,
+// and those of keys without a code.
+std::vector<char> SdlBackend::charactersNoKeyGave(const char* utf8) const {
+    std::vector<char> out;
+    for (const char c : ansiOf(utf8)) {
+        if (static_cast<unsigned char>(c) >= 0x80 || !lastKeyHadCode_)
+            out.push_back(c);
+    }
+    return out;
 }
 
 bool SdlBackend::pollInput(InputEvent& event) {

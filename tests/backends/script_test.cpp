@@ -93,29 +93,34 @@ std::vector<Event> eventsOf(const std::string& line) {
     return out;
 }
 
+// The characters come from TranslateMessage, as with a real keyboard: a key
+// line gives only its key, text gives the keys of a US keyboard, and what no
+// key types comes as the character alone.
 TEST(Script, KeysAndTextBecomeTheEventsAKeyboardGives) {
     using E = std::vector<Event>;
+    const auto press = [](int key) { return E{{Kind::KeyDown, key}, {Kind::KeyUp, key}}; };
+    const auto shifted = [](int key) {
+        return E{{Kind::KeyDown, VK_SHIFT},
+                 {Kind::KeyDown, key},
+                 {Kind::KeyUp, key},
+                 {Kind::KeyUp, VK_SHIFT}};
+    };
+    const auto join = [](std::initializer_list<E> parts) {
+        E all;
+        for (const E& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
     EXPECT_EQ(eventsOf("key alt+f4"), (E{{Kind::KeyDown, VK_MENU},
-                                         {Kind::KeyDown, VK_F1 + 3},
-                                         {Kind::KeyUp, VK_F1 + 3},
+                                         {Kind::KeyDown, VK_F4},
+                                         {Kind::KeyUp, VK_F4},
                                          {Kind::KeyUp, VK_MENU}}));
-    EXPECT_EQ(eventsOf("key shift+a"), (E{{Kind::KeyDown, VK_SHIFT},
-                                          {Kind::KeyDown, 'A'},
-                                          {Kind::Char, 'A'},
-                                          {Kind::KeyUp, 'A'},
-                                          {Kind::KeyUp, VK_SHIFT}}));
-    EXPECT_EQ(eventsOf("key ctrl+a"), (E{{Kind::KeyDown, VK_CONTROL},
-                                         {Kind::KeyDown, 'A'},
-                                         {Kind::KeyUp, 'A'},
-                                         {Kind::KeyUp, VK_CONTROL}}));
-    EXPECT_EQ(eventsOf("key escape"), (E{{Kind::KeyDown, VK_ESCAPE}, {Kind::KeyUp, VK_ESCAPE}}));
-    EXPECT_EQ(eventsOf("type a1."), (E{{Kind::KeyDown, 'A'},
-                                       {Kind::Char, 'a'},
-                                       {Kind::KeyUp, 'A'},
-                                       {Kind::KeyDown, '1'},
-                                       {Kind::Char, '1'},
-                                       {Kind::KeyUp, '1'},
-                                       {Kind::Char, '.'}}));
+    EXPECT_EQ(eventsOf("key shift+a"), shifted('A'));
+    EXPECT_EQ(eventsOf("key escape"), press(VK_ESCAPE));
+    EXPECT_EQ(eventsOf("key f12"), press(VK_F12));
+    EXPECT_EQ(eventsOf("type a1.B!\xe9"),
+              join({press('A'), press('1'), press(VK_OEM_PERIOD), shifted('B'), shifted('1'),
+                    E{{Kind::Char, '\xe9'}}}));
     EXPECT_EQ(eventsOf("click 3 4 middle"), (E{{Kind::ButtonDown, 2}, {Kind::ButtonUp, 2}}));
 }
 

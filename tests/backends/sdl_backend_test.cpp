@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <tuple>
 
 #include "backends/headless/screenshot.h"
 #include "platform/user/user.h"
@@ -124,10 +126,26 @@ TEST_F(SdlBackendOnX, FullScreenShowsOnlyTheChangedAreasOfEachFrame) {
     EXPECT_EQ(screen.at(kWidth - 1, kHeight - 1), 0x336699u);
 }
 
-TEST_F(SdlBackendOnX, KeysBecomeVirtualKeysAndTypedCharacters) {
+TEST_F(SdlBackendOnX, AWindowOfTheAskedSizeIsTheScreen) {
+    backend_.reset();
+    std::string error;
+    backend_ = sdl::openSdlBackend(sdl::SdlOptions{true, 100, 80}, error);
+    ASSERT_TRUE(backend_) << error;
+    const SIZE size = backend_->screenSize();
+    ASSERT_EQ(size.cx, 100);
+    ASSERT_EQ(size.cy, 80);
+    const std::vector<std::uint32_t> frame(100 * 80, 0xC0FFEE);
+    backend_->present(frame.data(), 100, 80, {RECT{0, 0, 100, 80}});
+    // Centred on the X screen, which shows black around it.
+    const headless::Screenshot screen = screenOnce(kWidth / 2, kHeight / 2, 0xC0FFEE);
+    EXPECT_EQ(screen.at(kWidth / 2, kHeight / 2), 0xC0FFEEu);
+    EXPECT_NE(screen.at(2, 2), 0xC0FFEEu);
+}
+
+TEST_F(SdlBackendOnX, KeysBecomeVirtualKeysWithoutCharactersOfTheirOwn) {
     using E = std::vector<Event>;
-    EXPECT_EQ(eventsOf({"key", "a"}, 3),
-              (E{{Kind::KeyDown, 'A'}, {Kind::Char, 'a'}, {Kind::KeyUp, 'A'}}));
+    // The character comes from TranslateMessage, not a second time from SDL.
+    EXPECT_EQ(eventsOf({"key", "a"}, 2), (E{{Kind::KeyDown, 'A'}, {Kind::KeyUp, 'A'}}));
     EXPECT_EQ(eventsOf({"key", "Escape", "Page_Down", "F4", "Left"}, 8),
               (E{{Kind::KeyDown, VK_ESCAPE},
                  {Kind::KeyUp, VK_ESCAPE},
@@ -157,6 +175,34 @@ TEST_F(SdlBackendOnX, TheMouseComesInScreenCoordinates) {
     ASSERT_EQ(raw.size(), 2u);
     EXPECT_EQ(raw[0].x, 30);
     EXPECT_EQ(raw[0].y, 40);
+}
+
+TEST_F(SdlBackendOnX, AQuitRequestIsACloseEvent) {
+    ::raise(SIGINT);  // SDL's quit request, as closing the last window makes it
+    platform::InputEvent event;
+    bool closed = false;
+    for (int attempt = 0; attempt < 100 && !closed; ++attempt) {
+        while (backend_->pollInput(event))
+            closed = closed || event.kind == Kind::Close;
+        e2e::pause(10);
+    }
+    EXPECT_TRUE(closed);
+}
+
+// Nothing to hear on the dummy audio driver: this is for the sanitizers,
+// which see the conversion buffers of each shape of clip.
+TEST_F(SdlBackendOnX, ClipsOfEveryShapeConvertForTheAudioDevice) {
+    for (const auto& [rate, channels, bits, bytes] :
+         {std::tuple{22050, 1, 8, 8821}, std::tuple{7000, 2, 16, 4002}, std::tuple{96000, 1, 16, 6},
+          std::tuple{8000, 2, 8, 0}}) {
+        platform::SoundClip clip;
+        clip.sampleRate = rate;
+        clip.channels = channels;
+        clip.bitsPerSample = bits;
+        clip.data.assign(bytes, 0x80);
+        backend_->playSound(clip);
+    }
+    backend_->stopSound();
 }
 
 }  // namespace

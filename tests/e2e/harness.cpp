@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -81,12 +82,28 @@ RunResult runProgram(const std::vector<std::string>& argv,
     }
     ::close(errorPipe[1]);
     RunResult result;
+    if (pid < 0) {
+        ::close(errorPipe[0]);
+        return result;
+    }
+    // Read what it says until it closes its side or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd errors{errorPipe[0], POLLIN, 0};
     char buffer[4096];
-    for (ssize_t n; (n = ::read(errorPipe[0], buffer, sizeof buffer)) > 0;) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || ::poll(&errors, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = ::read(errorPipe[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         result.errors.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(errorPipe[0]);
-    result.exitCode = pid > 0 ? waitOrKill(pid, timeoutMs) : kTimedOut;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    result.exitCode = waitOrKill(pid, std::max<int>(0, static_cast<int>(left.count())));
     return result;
 }
 

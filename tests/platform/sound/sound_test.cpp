@@ -1,0 +1,70 @@
+#include "platform/sound/sound.h"
+
+#include <gtest/gtest.h>
+
+#include "backends/headless/headless_backend.h"
+#include "platform/kernel/drive_view.h"
+#include "platform/platform.h"
+#include "tests/platform/sound/wave_images.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+using testing_support::waveImage;
+using testing_support::WaveSpec;
+
+std::string bytesOf(const std::vector<std::uint8_t>& image) {
+    return std::string(image.begin(), image.end());
+}
+
+class SndPlaySound : public testing::Test {
+  protected:
+    void SetUp() override {
+        platform::start(backend_);
+        kernel::configureDrives(root_.path().string());
+    }
+    void TearDown() override {
+        platform::reset();
+        platform::setBackend(nullptr);
+    }
+
+    testing_support::TempRoot root_;
+    headless::HeadlessBackend backend_{64, 48, 0};
+};
+
+TEST_F(SndPlaySound, PlaysAWaveFileOfTheDriveViewWhateverTheLetterCase) {
+    root_.writeFile("c/pics/sunset.wav", bytesOf(waveImage(WaveSpec{2, 11025, 16, 400})));
+    EXPECT_TRUE(sndPlaySound("c:\\PICS\\Sunset.wav", SND_ASYNC | SND_NODEFAULT));
+    ASSERT_FALSE(backend_.soundCalls().empty());
+    const auto& played = backend_.soundCalls().back();
+    ASSERT_FALSE(played.stop);
+    EXPECT_EQ(played.clip.channels, 2);
+    EXPECT_EQ(played.clip.sampleRate, 11025);
+    EXPECT_EQ(played.clip.bitsPerSample, 16);
+    EXPECT_EQ(played.clip.data.size(), 400u);
+}
+
+TEST_F(SndPlaySound, PlaysFromMemoryAndANullSoundStops) {
+    const auto image = waveImage(WaveSpec{1, 22050, 8, 8820});
+    EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(image.data()),
+                             SND_ASYNC | SND_NODEFAULT | SND_MEMORY));
+    ASSERT_FALSE(backend_.soundCalls().empty());
+    EXPECT_EQ(backend_.soundCalls().back().clip.data.size(), 8820u);
+    EXPECT_TRUE(sndPlaySound(nullptr, 0));
+    EXPECT_TRUE(backend_.soundCalls().back().stop);
+}
+
+TEST_F(SndPlaySound, AMissingOrMalformedFilePlaysNothingAndStopsTheSoundPlaying) {
+    auto truncated = waveImage(WaveSpec{1, 22050, 8, 100});
+    truncated.resize(truncated.size() - 10);
+    root_.writeFile("c/short.wav", bytesOf(truncated));
+    root_.writeFile("c/text.wav", "not a sound at all");
+    root_.writeFile("c/good.wav", bytesOf(waveImage(WaveSpec{1, 8000, 8, 10})));
+    for (const char* path : {"C:\\SHORT.WAV", "C:\\TEXT.WAV", "C:\\MISSING.WAV", "Q:\\A.WAV"}) {
+        ASSERT_TRUE(sndPlaySound("C:\\GOOD.WAV", SND_ASYNC));
+        EXPECT_FALSE(sndPlaySound(path, SND_ASYNC | SND_NODEFAULT)) << path;
+        EXPECT_TRUE(backend_.soundCalls().back().stop) << path;
+    }
+}
+
+}  // namespace
