@@ -3,18 +3,13 @@
 // The ratio of the two is the cost of decoding and fitting per byte read.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_backend.h"
-#include "engine/saver_state.h"
+#include "bench/saver_screen.h"
 #include "images/load_picture.h"
-#include "platform/kernel/drive_view.h"
-#include "platform/platform.h"
 #include "platform/win.h"
-#include "settings/settings_store.h"
 #include "tests/support/bmp_writer.h"
 
 namespace {
@@ -46,43 +41,17 @@ testing_support::Bytes photoFile(int bitCount) {
     return testing_support::bmpFile(image);
 }
 
-LRESULT benchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// A 1920 x 1080 saver screen with drive C: holding photo24.bmp and photo8.bmp.
-struct BenchWorld {
-    headless::HeadlessBackend backend{1920, 1080, 0};
-    HWND window;
-
-    BenchWorld() {
-        std::string root =
-            (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
-        if (mkdtemp(root.data()) == nullptr) {
-            std::abort();
+// The saver screen with drive C: holding photo24.bmp and photo8.bmp.
+SaverScreen& screen() {
+    static SaverScreen made;
+    for (int bits : {8, 24}) {
+        const std::string name = "photo" + std::to_string(bits) + ".bmp";
+        if (!std::filesystem::exists(made.hostPath(name))) {
+            const testing_support::Bytes file = photoFile(bits);
+            made.writeFile(name, {reinterpret_cast<const char*>(file.data()), file.size()});
         }
-        std::filesystem::path drive = std::filesystem::path(root) / "c";
-        std::filesystem::create_directories(drive);
-        for (int bits : {8, 24}) {
-            testing_support::writeBytes(drive / ("photo" + std::to_string(bits) + ".bmp"),
-                                        photoFile(bits));
-        }
-        platform::start(backend);
-        kernel::configureDrives(root);
-        WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = benchWindowProc;
-        windowClass.lpszClassName = "BenchWindow";
-        RegisterClass(&windowClass);
-        window = CreateWindow("BenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, HWND{},
-                              HMENU{}, HINSTANCE{}, nullptr);
-        saver.sequencerBusy = 1;
-        settings.fullScreen = 1;
     }
-};
-
-BenchWorld& world() {
-    static BenchWorld* made = new BenchWorld;
-    return *made;
+    return made;
 }
 
 // Lower case, as the file list gives names: the extension test is exact.
@@ -91,11 +60,11 @@ const char* pathFor(int bits) {
 }
 
 void BM_LoadAndFitBmp(benchmark::State& state) {
-    BenchWorld& w = world();
+    HWND window = screen().start();
     int bits = static_cast<int>(state.range(0));
     Picture picture{};
     for (auto _ : state) {
-        if (loadPicture(w.window, picture, pathFor(bits), 1, 0) != 0) {
+        if (loadPicture(window, picture, pathFor(bits), 1, 0) != 0) {
             state.SkipWithError("the picture did not load");
             break;
         }
@@ -105,7 +74,7 @@ void BM_LoadAndFitBmp(benchmark::State& state) {
 BENCHMARK(BM_LoadAndFitBmp)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBmpBytes(benchmark::State& state) {
-    world();
+    screen().start();
     int bits = static_cast<int>(state.range(0));
     HFILE sized = _lopen(pathFor(bits), OF_READ);
     std::vector<char> bytes(static_cast<std::size_t>(_llseek(sized, 0, FILE_END)));

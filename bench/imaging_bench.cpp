@@ -7,22 +7,20 @@
 // channel against the plain decode.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/bench_pictures.h"
 #include "platform/imaging/imaging.h"
 #include "platform/imaging/jpeg_expander.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
-#include "tests/platform/imaging/picture_files.h"
 
 // After the platform's headers: libjpeg's own TRUE and FALSE are macros.
 #include <jpeglib.h>
@@ -32,39 +30,12 @@ namespace {
 
 using Size = std::pair<int, int>;
 
-// The gradient photo with a fine grain, so that it compresses like a photograph.
-picture_files::RgbPixels grainyPhoto(int width, int height) {
-    picture_files::RgbPixels pixels = picture_files::gradientPhoto(width, height);
-    std::uint32_t seed = 12345;
-    for (std::uint8_t& sample : pixels) {
-        seed = seed * 1664525u + 1013904223u;
-        const int grain = static_cast<int>(seed >> 28) - 8;
-        sample = static_cast<std::uint8_t>(std::clamp(sample + grain, 0, 255));
-    }
-    return pixels;
-}
-
 const std::string& jpegFile(Size size) {
-    static std::map<Size, std::string> files;
-    auto [it, made] = files.try_emplace(size);
-    if (made) {
-        it->second = picture_files::makeJpeg(size.first, size.second,
-                                             grainyPhoto(size.first, size.second), {.quality = 90});
-    }
-    return it->second;
+    return photoJpeg(size.first, size.second);
 }
 
 const std::string& pngFile(Size size) {
-    static std::map<Size, std::string> files;
-    auto [it, made] = files.try_emplace(size);
-    if (made) {
-        picture_files::PngPicture picture{size.first, size.second, 2, 8, {}, {}, {}, false};
-        for (std::uint8_t sample : grainyPhoto(size.first, size.second)) {
-            picture.samples.push_back(sample);
-        }
-        it->second = picture_files::makePng(picture);
-    }
-    return it->second;
+    return photoPng(size.first, size.second);
 }
 
 const std::uint8_t* bytesOf(const std::string& file) {

@@ -1,8 +1,9 @@
 #include "engine/saver_window.h"
 
-#include <algorithm>
 #include <climits>
 
+#include "calendar/calendar_keys.h"
+#include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
 #include "calendar/today.h"
 #include "engine/image_list.h"
@@ -19,14 +20,34 @@
 
 namespace {
 
-constexpr char builtInSoundName[] = "Sound";
-constexpr char waveResourceType[] = "WAVE";
 constexpr DWORD imageListBoxStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY;
 constexpr std::int32_t logoMilliseconds = 1000;
 constexpr std::int32_t emptyListMilliseconds = 2000;
 
 void readTodayAsShown() {
     readToday(shownDate.shownYear, shownDate.shownMonth, shownDate.shownDay);
+}
+
+// Keys the calendar does not take reach this procedure through
+// previousSaverProc.
+void putCalendarKeysInFront(HWND window) {
+    const FARPROC keys =
+        MakeProcInstance(reinterpret_cast<FARPROC>(calendarKeyProc), app.appInstance);
+    if (keys == nullptr) {
+        return;
+    }
+    saver.previousSaverProc = reinterpret_cast<WNDPROC>(GetWindowLong(window, GWL_WNDPROC));
+    SetWindowLong(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(keys));
+}
+
+void removeCalendarKeys(HWND window) {
+    if (saver.previousSaverProc == nullptr) {
+        return;
+    }
+    const LONG_PTR keys =
+        SetWindowLong(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(saver.previousSaverProc));
+    FreeProcInstance(reinterpret_cast<FARPROC>(keys));
+    saver.previousSaverProc = nullptr;
 }
 
 void loadBuiltInSound() {
@@ -69,7 +90,11 @@ void createSurfaces(HWND window, HDC screen) {
 
 LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SetErrorMode(SEM_FAILCRITICALERRORS);
+    // The password prompt shown over the saver gets the dialogs' 3-D look.
+    Ctl3dRegister(app.appInstance);
+    Ctl3dAutoSubclass(app.appInstance);
     readTodayAsShown();
+    putCalendarKeysInFront(window);
     loadStrings();
     readSettings();
     loadBuiltInSound();
@@ -82,6 +107,7 @@ LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     saver.randomEffects = settings.imageEffects == effectRandom ? 1 : 0;
     seedRandom(LOWORD(GetCurrentTime()));
     saver.calendarFollowsToday = 1;
+    layoutPanel(window);
     const HDC screen = GetDC(window);
     if (!screen) {
         return 0;
@@ -108,11 +134,14 @@ void releasePanelWorkSurface() {
 }
 
 LRESULT onDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Ctl3dUnregister(app.appInstance);
+    removeCalendarKeys(window);
     sndPlaySound(nullptr, 0);
     if (saver.builtInSound != nullptr) {
         GlobalUnlock(saver.builtInSoundHandle);
         saver.builtInSound = nullptr;
     }
+    releasePicture(sequencer.slidePicture);
     releasePicture(saver.logoPicture);
     // releasePicture leaves the panel's context to its creator.
     const HDC panelDC = saver.panelPicture.dc;
@@ -140,11 +169,19 @@ LRESULT onEraseBackground(HWND window) {
     return 0;
 }
 
-// Skips, not even counting down, while a step runs; else counts down and
-// steps once the countdown has run out.
+// Skips, not even counting down or drawing the calendar, while a step runs;
+// else redraws the calendar once the logo is gone, counts down and steps once
+// the countdown has run out.
 LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (saver.sequencerBusy) {
         return saverFallbackProc(window, message, wParam, lParam);
+    }
+    if (!saver.logoShown && settings.calendar) {
+        if (saver.calendarFollowsToday) {
+            readTodayAsShown();
+        }
+        drawPanel(window);
+        showPanel(window);
     }
     const std::int32_t remaining = saver.TickCountdown;
     if (saver.TickCountdown > INT32_MIN) {
@@ -163,6 +200,7 @@ LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             saver.logoShown = 0;
             fillWindowBlack(window, BLACKNESS);
         }
+        stepSlideSequencer(window);
     } else {
         fillWindowBlack(window, BLACKNESS);
         setCountdown(window, emptyListMilliseconds);

@@ -37,6 +37,19 @@ struct SoundRequest {
     std::string path;  // the DOS path, for PlayFile and NoFile
 };
 
+// A top-level window of the layer shown as a desktop window of its own:
+// a captioned one by its client area, which the desktop decorates with its
+// title; other popups whole.
+struct DesktopWindow {
+    std::uint16_t id = 0;     // the layer's window handle
+    std::uint16_t owner = 0;  // the window it is modal over; 0 for none
+    std::string title;
+    bool captioned = false;                 // decorated; otherwise a bare popup above the rest
+    RECT client{};                          // on the layer's screen
+    const std::uint32_t* pixels = nullptr;  // the client area, XRGB
+    int stride = 0;                         // pixels from one row to the next
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -58,6 +71,14 @@ class Backend {
     virtual void stopSound() = 0;
     // Called once per sndPlaySound, before the clip is played or stopped.
     virtual void soundRequested(const SoundRequest&) {}
+
+    // Backends that show each top-level window as a desktop window of its
+    // own answer true; present() then never comes, and input of a desktop
+    // window comes in the layer's screen coordinates.
+    virtual bool showsDesktopWindows() { return false; }
+    // The window's changed rectangles, in its client coordinates.
+    virtual void presentWindow(const DesktopWindow&, const std::vector<RECT>& /*changed*/) {}
+    virtual void closeWindow(std::uint16_t /*id*/) {}
 
     virtual void showCursor(bool visible) = 0;
     virtual void warpCursor(int x, int y) = 0;

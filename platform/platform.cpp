@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "platform/ctl3d/ctl3d_look.h"
 #include "platform/faults.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/kernel/kernel_state.h"
@@ -13,6 +14,7 @@ void reset() {
     user::reset();
     gdi::reset();
     kernel::reset();
+    ctl3d::reset();
     clearFaults();
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/kernel/resources.h"
 #include "resources/artwork.h"
+#include "resources/dialog_templates.h"
+#include "resources/help_file.h"
 #include "resources/string_ids.h"
 
 namespace {
@@ -27,11 +29,23 @@ const kernel::StringEntry stringTable[] = {
     {stringHelpFileName, "vantelle.hlp"},
 };
 
-// One row per icon, bitmap, sound and dialog template.
+// One row per icon, bitmap, sound, dialog template and the help file.
 const std::vector<kernel::ResourceEntry> resourceTable = {
     {RT_ICON, MAKEINTRESOURCE(programIconId), programIconData, programIconSize},
     {RT_BITMAP, MAKEINTRESOURCE(logoBitmapId), logoBitmapData, logoBitmapSize},
     {waveResourceType, builtInSoundName, chimeSoundData, chimeSoundSize},
+    {"HELP", "vantelle.hlp", helpFileText, helpFileSize},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogNewCollection), &newCollectionTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogChangePassword), &changePasswordTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogPasswordPrompt), &passwordPromptTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogInvalidPassword), &invalidPasswordTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogConfiguration), &configurationTemplate,
+     sizeof(DialogTemplate)},
+    {RT_DIALOG, MAKEINTRESOURCE(dialogCredits), &creditsTemplate, sizeof(DialogTemplate)},
 };
 
 }  // namespace

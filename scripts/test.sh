@@ -19,7 +19,8 @@ mkdir -p "$corpus/bmp"
 build-fuzz/tests/fuzz/bmp_reader_seeds "$corpus/bmp"
 mkdir -p build-fuzz/artifacts
 pids=()
-for target in jpeg:jpeg_expander_fuzz png:png_expander_fuzz bmp:bmp_reader_fuzz; do
+for target in jpeg:jpeg_expander_fuzz png:png_expander_fuzz bmp:bmp_reader_fuzz \
+  picture:compressed_picture_fuzz; do
   build-fuzz/tests/fuzz/${target#*:} -max_total_time=60 -artifact_prefix=build-fuzz/artifacts/ \
     "$corpus/${target%%:*}" > "build-fuzz/${target#*:}.log" 2>&1 &
   pids+=($!)

@@ -1,6 +1,7 @@
 #include "shell/entry_point.h"
 
 #include "engine/saver_window.h"
+#include "resources/artwork.h"
 #include "resources/string_ids.h"
 #include "shell/app_globals.h"
 #include "shell/configuration_mode.h"
@@ -83,7 +84,7 @@ int createSaverWindow(HINSTANCE instance, HINSTANCE previous) {
     saverClass.style = saverClassStyle;
     saverClass.lpfnWndProc = SCREENSAVERPROC;
     saverClass.hInstance = instance;
-    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(saverIconId));
+    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(programIconId));
     saverClass.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
     saverClass.lpszClassName = saverClassName;
     if (!RegisterClass(&saverClass)) {

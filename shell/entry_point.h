@@ -5,7 +5,6 @@
 #include "platform/win.h"
 
 constexpr char saverClassName[] = "WindowsScreenSaverClass";
-constexpr UINT saverIconId = 100;
 
 // The command line names the mode; the show command is not used. Returns the
 // exit code: 0 after a saver run (or one that could not start), 1 after the

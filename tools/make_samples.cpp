@@ -1,5 +1,7 @@
-// Writes a handful of photo-like sample pictures (BMP files of several
-// sizes and depths) into a host folder, making it when missing:
+// Writes a handful of photo-like sample pictures into a host folder, making
+// it when missing: BMP files of several sizes and depths, JPEG files (".jpg"
+// and ".pic"; one grey, one turned by its camera orientation tag) and IMJ
+// files (PNG data; one with transparency):
 // make_samples DIR
 #include <cmath>
 #include <cstdint>
@@ -7,8 +9,10 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tests/support/bmp_writer.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -127,7 +131,7 @@ struct Sample {
     std::function<std::vector<Rgb>()> palette;
 };
 
-bool writeSample(const std::filesystem::path& folder, const Sample& sample) {
+bool writeBmpSample(const std::filesystem::path& folder, const Sample& sample) {
     BmpImage image;
     image.width = sample.width;
     image.height = sample.height;
@@ -140,6 +144,87 @@ bool writeSample(const std::filesystem::path& folder, const Sample& sample) {
         [&](int x, int y) { return sample.pixel(x, y, sample.width, sample.height); });
     testing_support::Bytes bytes = testing_support::bmpFile(image);
     return testing_support::writeBytes(folder / sample.name, bytes);
+}
+
+using Scene = std::uint32_t (*)(int x, int y, int w, int h);
+
+// The scene as it is stored: a picture with orientation 6 is kept turned a
+// quarter anticlockwise, its stored width the shown height, for the reader to
+// turn back.
+picture_files::RgbPixels storedPixels(Scene scene, int storedWidth, int storedHeight,
+                                      int orientation) {
+    picture_files::RgbPixels pixels;
+    pixels.reserve(static_cast<std::size_t>(storedWidth) * storedHeight * 3);
+    for (int y = 0; y < storedHeight; ++y) {
+        for (int x = 0; x < storedWidth; ++x) {
+            std::uint32_t c = orientation == 6
+                                  ? scene(storedHeight - 1 - y, x, storedHeight, storedWidth)
+                                  : scene(x, y, storedWidth, storedHeight);
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                           static_cast<std::uint8_t>(c)});
+        }
+    }
+    return pixels;
+}
+
+struct JpegSample {
+    const char* name;
+    int storedWidth;
+    int storedHeight;
+    Scene scene;
+    picture_files::JpegOptions options;
+};
+
+bool writeJpegSample(const std::filesystem::path& folder, const JpegSample& sample) {
+    std::string file =
+        picture_files::makeJpeg(sample.storedWidth, sample.storedHeight,
+                                storedPixels(sample.scene, sample.storedWidth, sample.storedHeight,
+                                             sample.options.orientation),
+                                sample.options);
+    return testing_support::writeBytes(folder / sample.name, {file.begin(), file.end()});
+}
+
+// Fully opaque inside a disc that fills the picture, fading out over its
+// last eighth of radius.
+std::uint16_t discAlpha(int x, int y, int w, int h) {
+    double r = std::fmin(w, h) / 2.0;
+    double d = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0);
+    return static_cast<std::uint16_t>(
+        std::lround(std::fmin(1, std::fmax(0, (r - d) / (r / 8))) * 255));
+}
+
+struct ImjSample {
+    const char* name;
+    int width;
+    int height;
+    Scene scene;
+    bool transparent;
+};
+
+bool writeImjSample(const std::filesystem::path& folder, const ImjSample& sample) {
+    picture_files::PngPicture png;
+    png.width = sample.width;
+    png.height = sample.height;
+    png.colourType = sample.transparent ? 6 : 2;  // RGB with alpha, or RGB
+    const picture_files::RgbPixels pixels =
+        storedPixels(sample.scene, sample.width, sample.height, 0);
+    for (int y = 0; y < sample.height; ++y) {
+        for (int x = 0; x < sample.width; ++x) {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * sample.width + x) * 3];
+            png.samples.insert(png.samples.end(), p, p + 3);
+            if (sample.transparent) {
+                png.samples.push_back(discAlpha(x, y, sample.width, sample.height));
+            }
+        }
+    }
+    std::string file = picture_files::makePng(png);
+    return testing_support::writeBytes(folder / sample.name, {file.begin(), file.end()});
+}
+
+int cannotWrite(const std::filesystem::path& folder, const char* name) {
+    std::cerr << "make_samples: cannot write " << (folder / name).string() << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -159,10 +244,34 @@ int main(int argc, char** argv) {
         {"shapes.bmp", 640, 480, 8, shapesIndex, shapesPalette},
         {"hills.bmp", 800, 600, 8, hillsIndex, hillsPalette},
     };
+    // Names stay lower-case 8.3: the saver's extension test is exact.
+    const JpegSample jpegSamples[] = {
+        {"harbour.jpg", 1600, 1200, sunset, {.quality = 90}},
+        {"peaks.pic", 1920, 1080, mountains, {.quality = 90}},
+        {"misty.jpg",
+         1280,
+         960,
+         mountains,
+         {.colour = picture_files::JpegColour::grey, .quality = 90}},
+        {"tower.jpg", 1280, 960, sunset, {.quality = 90, .orientation = 6}},
+    };
+    const ImjSample imjSamples[] = {
+        {"lagoon.imj", 800, 600, sunset, false},
+        {"porthole.imj", 600, 600, mountains, true},
+    };
     for (const Sample& sample : samples) {
-        if (!writeSample(folder, sample)) {
-            std::cerr << "make_samples: cannot write " << (folder / sample.name).string() << "\n";
-            return 1;
+        if (!writeBmpSample(folder, sample)) {
+            return cannotWrite(folder, sample.name);
+        }
+    }
+    for (const JpegSample& sample : jpegSamples) {
+        if (!writeJpegSample(folder, sample)) {
+            return cannotWrite(folder, sample.name);
+        }
+    }
+    for (const ImjSample& sample : imjSamples) {
+        if (!writeImjSample(folder, sample)) {
+            return cannotWrite(folder, sample.name);
         }
     }
     return 0;

@@ -144,8 +144,11 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
         }
     }
     std::string error;
-    std::unique_ptr<platform::Backend> backend = sdl::openSdlBackend(
-        sdl::SdlOptions{options.window, options.screenWidth, options.screenHeight}, error);
+    sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};
+    // The configuration dialog and its companions are desktop windows;
+    // only the saver takes the screen.
+    sdlOptions.desktopWindows = !isSaverSwitch(options.programCommandLine);
+    std::unique_ptr<platform::Backend> backend = sdl::openSdlBackend(sdlOptions, error);
     if (!backend)
         return refuse(error);
     platform::start(*backend);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/sdl_keys.h"
@@ -57,10 +59,38 @@ class SdlBackend : public platform::Backend {
     void playSound(const platform::SoundClip& clip) override;
     void stopSound() override;
     void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-    void warpCursor(int x, int y) override { SDL_WarpMouseInWindow(window_, x, y); }
+    void warpCursor(int x, int y) override {
+        if (window_)
+            SDL_WarpMouseInWindow(window_, x, y);
+        else
+            SDL_WarpMouseGlobal(x, y);
+    }
     void grabInput(bool grab) override;
 
+    bool showsDesktopWindows() override { return desktopWindows_; }
+    void presentWindow(const platform::DesktopWindow& window,
+                       const std::vector<RECT>& changed) override;
+    void closeWindow(std::uint16_t id) override;
+
   private:
+    bool initVideo(std::string& error);
+    // One layer window shown on the desktop.
+    struct Desktop {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        RECT place{};
+        std::string title;
+        std::uint16_t owner = 0;
+    };
+
+    bool openDesktop(std::string& error);
+    Desktop* desktopOf(Uint32 sdlWindowId);
+    void createDesktop(Desktop& desktop, const platform::DesktopWindow& window);
+    void placeDesktop(Desktop& desktop, const platform::DesktopWindow& window);
+    static void destroyDesktop(Desktop& desktop);
+    void toScreen(Uint32 sdlWindowId, int& x, int& y);
+
     void openAudio();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
@@ -68,6 +98,7 @@ class SdlBackend : public platform::Backend {
     std::vector<char> charactersNoKeyGave(const char* utf8) const;
     void retryGrab();
     void redraw();
+    void redrawWindow(Uint32 sdlWindowId);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -82,10 +113,15 @@ class SdlBackend : public platform::Backend {
     X11Grab x11Grab_{nullptr};
     std::uint32_t lastGrabMs_ = 0;
     bool lastKeyHadCode_ = false;
+    bool desktopWindows_ = false;
+    bool windowClosed_ = false;  // the quit request that follows it is the same
+    std::map<std::uint16_t, Desktop> desktops_;
     std::deque<InputEvent> pending_;
 };
 
 SdlBackend::~SdlBackend() {
+    for (auto& [id, desktop] : desktops_)
+        destroyDesktop(desktop);
     if (audio_)
         SDL_CloseAudioDevice(audio_);
     if (texture_)
@@ -97,22 +133,46 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// SDL falls back on drivers that show nothing; only asked for by name are
+// they a display.
+bool showsNothing(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return (name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
+// A display that was just let go of, or one still starting, refuses a new
+// connection now and then: a saver asked to start then tries a few times
+// before it gives up.
+bool SdlBackend::initVideo(std::string& error) {
+    constexpr int attempts = 10;
+    constexpr Uint32 pauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            if (!showsNothing(SDL_GetCurrentVideoDriver())) {
+                return true;
+            }
+            error = "vantelle: no display to open; try --headless";
+            SDL_Quit();
+        } else {
+            error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
+                    "); try --headless";
+        }
+        if (attempt == attempts || (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))) {
+            return false;
+        }
+        SDL_Delay(pauseMs);
+    }
+}
+
 bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // A saver that loses the focus to its own password prompt stays shown.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
-                "); try --headless";
+    if (!initVideo(error)) {
         return false;
     }
-    // SDL falls back on drivers that show nothing; only asked for by name
-    // are they a display.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        error = "vantelle: no display to open; try --headless";
-        return false;
-    }
+    if (options.desktopWindows)
+        return openDesktop(error);
     if (options.window) {
         window_ = SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width > 0 ? options.width : kDefaultWindowWidth,
@@ -151,6 +211,129 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     return true;
 }
 
+// The screen is the desktop; windows come and go with the layer's.
+bool SdlBackend::openDesktop(std::string& error) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        error = std::string("vantelle: cannot read the desktop's size (") + SDL_GetError() + ")";
+        return false;
+    }
+    desktopWindows_ = true;
+    width_ = std::clamp(mode.w, 1, 32767);
+    height_ = std::clamp(mode.h, 1, 32767);
+    openAudio();
+    startTicks_ = SDL_GetTicks();
+    startTime_ = std::time(nullptr);
+    return true;
+}
+
+void SdlBackend::destroyDesktop(Desktop& desktop) {
+    if (desktop.texture)
+        SDL_DestroyTexture(desktop.texture);
+    if (desktop.renderer)
+        SDL_DestroyRenderer(desktop.renderer);
+    if (desktop.window)
+        SDL_DestroyWindow(desktop.window);
+    desktop = Desktop{};
+}
+
+// A captioned window is decorated and takes the focus; other popups (a
+// drop-down list) float bare above the rest.
+void SdlBackend::createDesktop(Desktop& desktop, const platform::DesktopWindow& window) {
+    const int width = std::max(1, window.client.right - window.client.left);
+    const int height = std::max(1, window.client.bottom - window.client.top);
+    const Uint32 flags = window.captioned ? 0
+                                          : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                                SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
+    desktop.window = SDL_CreateWindow(window.title.c_str(), window.client.left, window.client.top,
+                                      width, height, flags);
+    if (desktop.window)
+        desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
+    if (desktop.renderer)
+        desktop.texture = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, width, height);
+    desktop.place = window.client;
+    desktop.title = window.title;
+    desktop.owner = window.owner;
+    const auto owner = desktops_.find(window.owner);
+    if (window.captioned && owner != desktops_.end() && owner->second.window && desktop.window)
+        SDL_SetWindowModalFor(desktop.window, owner->second.window);
+    if (window.captioned && desktop.window) {
+        SDL_RaiseWindow(desktop.window);
+        SDL_SetWindowInputFocus(desktop.window);
+    }
+}
+
+void SdlBackend::placeDesktop(Desktop& desktop, const platform::DesktopWindow& window) {
+    const RECT& was = desktop.place;
+    const RECT& now = window.client;
+    if (now.right - now.left != was.right - was.left ||
+        now.bottom - now.top != was.bottom - was.top || window.owner != desktop.owner) {
+        destroyDesktop(desktop);
+        createDesktop(desktop, window);
+        return;
+    }
+    if (now.left != was.left || now.top != was.top)
+        SDL_SetWindowPosition(desktop.window, now.left, now.top);
+    if (window.title != desktop.title)
+        SDL_SetWindowTitle(desktop.window, window.title.c_str());
+    desktop.place = now;
+    desktop.title = window.title;
+}
+
+void SdlBackend::presentWindow(const platform::DesktopWindow& window,
+                               const std::vector<RECT>& changed) {
+    auto [found, created] = desktops_.try_emplace(window.id);
+    Desktop& desktop = found->second;
+    if (created)
+        createDesktop(desktop, window);
+    else
+        placeDesktop(desktop, window);
+    if (!desktop.texture)
+        return;
+    const int width = window.client.right - window.client.left;
+    const int height = window.client.bottom - window.client.top;
+    for (const RECT& r : changed) {
+        SDL_Rect area;
+        area.x = std::clamp<int>(r.left, 0, width);
+        area.y = std::clamp<int>(r.top, 0, height);
+        area.w = std::clamp<int>(r.right, 0, width) - area.x;
+        area.h = std::clamp<int>(r.bottom, 0, height) - area.y;
+        if (area.w <= 0 || area.h <= 0)
+            continue;
+        const std::uint32_t* first =
+            window.pixels + static_cast<std::size_t>(area.y) * window.stride + area.x;
+        SDL_UpdateTexture(desktop.texture, &area, first, window.stride * 4);
+    }
+    SDL_RenderClear(desktop.renderer);
+    SDL_RenderCopy(desktop.renderer, desktop.texture, nullptr, nullptr);
+    SDL_RenderPresent(desktop.renderer);
+}
+
+void SdlBackend::closeWindow(std::uint16_t id) {
+    const auto found = desktops_.find(id);
+    if (found == desktops_.end())
+        return;
+    destroyDesktop(found->second);
+    desktops_.erase(found);
+}
+
+SdlBackend::Desktop* SdlBackend::desktopOf(Uint32 sdlWindowId) {
+    for (auto& [id, desktop] : desktops_) {
+        if (desktop.window && SDL_GetWindowID(desktop.window) == sdlWindowId)
+            return &desktop;
+    }
+    return nullptr;
+}
+
+// A desktop window's point on the layer's screen.
+void SdlBackend::toScreen(Uint32 sdlWindowId, int& x, int& y) {
+    if (const Desktop* desktop = desktopOf(sdlWindowId)) {
+        x += desktop->place.left;
+        y += desktop->place.top;
+    }
+}
+
 // No audio device is no error: sounds are then silent.
 void SdlBackend::openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -179,6 +362,18 @@ void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
         SDL_UpdateTexture(texture_, &area, first, width * 4);
     }
     redraw();
+}
+
+void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
+    if (Desktop* desktop = desktopOf(sdlWindowId)) {
+        if (desktop->texture) {
+            SDL_RenderClear(desktop->renderer);
+            SDL_RenderCopy(desktop->renderer, desktop->texture, nullptr, nullptr);
+            SDL_RenderPresent(desktop->renderer);
+        }
+    } else if (renderer_) {
+        redraw();
+    }
 }
 
 void SdlBackend::redraw() {
@@ -237,29 +432,44 @@ void SdlBackend::translate(const SDL_Event& event) {
                 pending_.push_back(typed);
             }
             break;
-        case SDL_MOUSEMOTION:
-            pushMouse(InputEvent::Kind::MouseMove, event.motion.x, event.motion.y, 0);
+        case SDL_MOUSEMOTION: {
+            int x = event.motion.x, y = event.motion.y;
+            toScreen(event.motion.windowID, x, y);
+            pushMouse(InputEvent::Kind::MouseMove, x, y, 0);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (const int button = buttonOf(event.button.button); button >= 0) {
+                int x = event.button.x, y = event.button.y;
+                toScreen(event.button.windowID, x, y);
                 pushMouse(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
                                                             : InputEvent::Kind::ButtonUp,
-                          event.button.x, event.button.y, button);
+                          x, y, button);
             }
             break;
         case SDL_QUIT: {
+            if (windowClosed_) {
+                windowClosed_ = false;
+                break;
+            }
             InputEvent close;
             close.kind = InputEvent::Kind::Close;
             pending_.push_back(close);
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-                redraw();
-            if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE && desktopWindows_) {
+                windowClosed_ = true;
+                InputEvent close;
+                close.kind = InputEvent::Kind::Close;
+                pending_.push_back(close);
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                redrawWindow(event.window.windowID);
+            } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 x11Grab_.lost();
+            }
             break;
         default:
             break;
@@ -327,6 +537,8 @@ void SdlBackend::stopSound() {
 }
 
 void SdlBackend::grabInput(bool grab) {
+    if (!window_)
+        return;
     grabWanted_ = grab;
     // For a window manager: nothing else may be stacked over the saver.
     SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);

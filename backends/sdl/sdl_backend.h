@@ -13,6 +13,9 @@ struct SdlOptions {
     bool window = false;  // a window instead of full screen
     int width = 0;        // window size; 0: 640 x 480
     int height = 0;
+    // Each top-level window a desktop window of its own, on a screen of the
+    // desktop's size (configuration mode); window, width and height unused.
+    bool desktopWindows = false;
 };
 
 // Null with error set to one line when there is no display to open.

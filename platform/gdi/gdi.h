@@ -207,6 +207,8 @@ int GetStretchBltMode(HDC dc);
 HBRUSH CreateSolidBrush(COLORREF color);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);  // one pixel wide
+// Inverts every other pixel of the rectangle's outline; drawn twice, it is gone.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 COLORREF GetSysColor(int index);
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors);
 

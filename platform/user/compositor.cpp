@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/user/desktop_windows.h"
 #include "platform/user/rect_math.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_table.h"
@@ -122,6 +123,10 @@ void damageScreen(const RECT& screenArea) {
 
 void composeAndPresent() {
     ensureScreen();
+    if (presentDesktopWindows()) {
+        compositor.damage.clear();
+        return;
+    }
     collectSurfaceChanges();
     const RECT screen = makeRect(0, 0, compositor.width, compositor.height);
     std::vector<RECT> pieces = intersectAll(compositor.damage, screen);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/listbox_view.h"
 #include "platform/user/window_class.h"
 
 namespace user {
@@ -57,11 +58,11 @@ LRESULT handleListMessage(HWND window, ListBoxData& list, UINT message, WPARAM w
             return list.findPrefix(index, text);
         case LB_SELECTSTRING: {
             const LRESULT found = list.findPrefix(index, text);
-            return found == LB_ERR ? LB_ERR : changed(window, list.setCurrentSelection(found));
+            return found == LB_ERR ? LB_ERR
+                                   : caretMoved(window, list, list.setCurrentSelection(found));
         }
         case LB_SETCURSEL:
-            InvalidateRect(window, nullptr, TRUE);
-            return list.setCurrentSelection(index);
+            return caretMoved(window, list, list.setCurrentSelection(index));
         case LB_GETCURSEL:
             return list.currentSelection();
         case LB_SETSEL:
@@ -82,13 +83,17 @@ LRESULT handleListMessage(HWND window, ListBoxData& list, UINT message, WPARAM w
         case LB_GETTOPINDEX:
             return list.topIndex();
         case LB_SETTOPINDEX:
-            return changed(window, list.setTopIndex(index));
+            if (index < 0 || index >= list.count()) {
+                return LB_ERR;
+            }
+            scrollListBoxTo(window, list, index);
+            return LB_OKAY;
         case LB_GETCARETINDEX:
             return list.caret();
         case LB_SETCARETINDEX:
-            return changed(window, list.setCaret(index));
+            return caretMoved(window, list, list.setCaret(index));
         default:
-            return DefWindowProc(window, message, wParam, lParam);
+            return listBoxViewMessage(window, list, message, wParam, lParam);
     }
 }
 
@@ -97,10 +102,12 @@ LRESULT listBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case WM_CREATE: {
             const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
             lists.insert_or_assign(window.value(), ListBoxData(static_cast<DWORD>(create->style)));
+            createListBoxView(window, static_cast<DWORD>(create->style));
             return 0;
         }
         case WM_DESTROY:
             lists.erase(window.value());
+            forgetListBoxView(window);
             return 0;
         case WM_ERASEBKGND:
             return eraseBackground(window, HDC(wParam));
@@ -132,6 +139,7 @@ ListBoxData* listBoxData(HWND window) {
 
 void clearListBoxes() {
     lists.clear();
+    clearListBoxViews();
 }
 
 }  // namespace user

@@ -20,6 +20,21 @@ bool startsWithIgnoringCase(const std::string& text, LPCSTR prefix) {
     return lstrcmpi(text.substr(0, length).c_str(), prefix) == 0;
 }
 
+// The first item after start (any other start: from the top), wrapping
+// round, that matches.
+template <typename Match>
+LRESULT findWrapping(const std::vector<ListBoxItem>& items, int start, Match matches) {
+    const int count = static_cast<int>(items.size());
+    const int first = start >= 0 && start < count ? start + 1 : 0;
+    for (int step = 0; step < count; ++step) {
+        const int index = (first + step) % count;
+        if (matches(items[index].text)) {
+            return index;
+        }
+    }
+    return LB_ERR;
+}
+
 }  // namespace
 
 ListBoxData::ListBoxData(DWORD style)
@@ -93,17 +108,20 @@ LRESULT ListBoxData::copyText(int index, LPSTR buffer) const {
 }
 
 LRESULT ListBoxData::findPrefix(int start, LPCSTR prefix) const {
-    if (prefix == nullptr || items_.empty()) {
+    if (prefix == nullptr) {
         return LB_ERR;
     }
-    const int first = valid(start) ? start + 1 : 0;
-    for (int step = 0; step < count(); ++step) {
-        const int index = (first + step) % count();
-        if (startsWithIgnoringCase(items_[index].text, prefix)) {
-            return index;
-        }
+    return findWrapping(items_, start, [&](const std::string& text) {
+        return startsWithIgnoringCase(text, prefix);
+    });
+}
+
+LRESULT ListBoxData::findExact(int start, LPCSTR text) const {
+    if (text == nullptr) {
+        return LB_ERR;
     }
-    return LB_ERR;
+    return findWrapping(items_, start,
+                        [&](const std::string& item) { return lstrcmpi(item.c_str(), text) == 0; });
 }
 
 LRESULT ListBoxData::itemData(int index) const {

@@ -38,6 +38,8 @@ class ListBoxData {
     // The first item after start (-1: from the top), wrapping round, whose
     // text begins with prefix without regard to case.
     LRESULT findPrefix(int start, LPCSTR prefix) const;
+    // The same search for a whole text.
+    LRESULT findExact(int start, LPCSTR text) const;
     LRESULT itemData(int index) const;
     LRESULT setItemData(int index, DWORD data);
 

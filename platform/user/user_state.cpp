@@ -1,8 +1,13 @@
 #include "platform/user/user_state.h"
 
+#include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
+#include "platform/user/controls.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog_manager.h"
+#include "platform/user/desktop_windows.h"
 #include "platform/user/focus.h"
+#include "platform/user/help_viewer.h"
 #include "platform/user/hooks.h"
 #include "platform/user/icons.h"
 #include "platform/user/input.h"
@@ -34,6 +39,13 @@ int liveHooks() {
 void reset() {
     clearWindows();
     clearListBoxes();
+    clearComboBoxes();
+    clearHelpViewer();
+    clearDialogs();
+    clearStatics();
+    clearButtons();
+    clearEdits();
+    clearDesktopWindows();
     clearClasses();
     clearTimers();
     clearMessageQueue();

@@ -157,6 +157,16 @@ TEST_F(CalendarKeys, EachNavigationKeyHoldsTheSlideshowFifteenSecondsFromItself)
     saver.TickCountdown = 12;
     press({{VK_UP, false}});
     EXPECT_EQ(saver.TickCountdown, 300);
+
+    // A key held down: every repeated key-down message steps again.
+    saver.TickCountdown = 12;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        platform.keyDown(VK_RIGHT);
+    }
+    platform.keyUp(VK_RIGHT);
+    platform.runFor(100);
+    EXPECT_EQ(shown(), (Date{1996, 1, 4}));
+    EXPECT_EQ(saver.TickCountdown, 300);
 }
 
 TEST_F(CalendarKeys, HomeReturnsToTodayKeepingTheHoldAndEndResumesTheSlideshow) {

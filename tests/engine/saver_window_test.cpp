@@ -4,11 +4,13 @@
 
 #include "engine/image_list.h"
 #include "engine/saver_state.h"
+#include "platform/ctl3d/ctl3d_look.h"
 #include "platform/faults.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/kernel/kernel_state.h"
 #include "platform/user/user_state.h"
 #include "settings/settings_store.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/support/headless_platform.h"
 #include "tests/support/saver_run.h"
 
@@ -28,6 +30,7 @@ void expectNothingLive() {
     EXPECT_EQ(user::liveHooks(), 0);
     EXPECT_EQ(kernel::liveGlobalBlocks(), 0);
     EXPECT_EQ(kernel::liveResources(), 0);
+    EXPECT_EQ(ctl3d::registrations(), 0);
 }
 
 TEST(PanelPlacement, TheStripAlongTheRightEdgeFollowsTheScreenWidth) {
@@ -73,6 +76,7 @@ TEST(SaverWindow, CreationReadsTheSettingsAndMakesTheSurfacesAndTimer) {
     EXPECT_TRUE(saver.panelWorkDC);
     EXPECT_EQ(saver.randomEffects, 1);
     EXPECT_EQ(saver.calendarFollowsToday, 1);
+    EXPECT_TRUE(ctl3d::lookActive());               // for the password prompt over the saver
     EXPECT_EQ(settings.imageDisplay, 0);            // no selection: all pictures
     EXPECT_STREQ(settings.imageDirectory, "c:\\");  // c:\vantelle is missing
 }
@@ -92,7 +96,7 @@ TEST(SaverWindow, ClosingLeavesNothingLive) {
 TEST(SaverWindow, FailedResourcesAtCreationLeaveARunnableWindowAndNoLeaks) {
     for (const platform::Fault fault :
          {platform::Fault::GetDC, platform::Fault::SetTimer, platform::Fault::CreateCompatibleDC,
-          platform::Fault::CreateCompatibleBitmap}) {
+          platform::Fault::CreateCompatibleBitmap, platform::Fault::MakeProcInstance}) {
         HeadlessPlatform platform;
         platform::failAfter(fault, 0);
         const HWND window = testing_support::startSaver();
@@ -102,6 +106,61 @@ TEST(SaverWindow, FailedResourcesAtCreationLeaveARunnableWindowAndNoLeaks) {
         DestroyWindow(window);
         EXPECT_TRUE(platform.runFor(100));
         expectNothingLive();
+    }
+}
+
+int pixelsOfColour(HeadlessPlatform& platform, std::uint32_t colour, RECT area = {0, 0, 640, 480}) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            count += (platform.screenPixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void writeRedPicture(HeadlessPlatform& platform) {
+    testing_support::BmpImage red;
+    red.width = 64;
+    red.height = 48;
+    red.bitCount = 24;
+    red.pixels = testing_support::packRows(64, 48, 24, false, [](int, int) { return 0xFF0000u; });
+    std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
+    ASSERT_TRUE(testing_support::writeBytes(platform.root().drive('c') / "vantelle" / "red.bmp",
+                                            testing_support::bmpFile(red)));
+}
+
+TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
+    HeadlessPlatform platform;
+    writeRedPicture(platform);
+    platform.root().writeFile("c/windows/vantelle.ini",
+                              "[ScreenSaver.Vantelle]\nImage Effects=0\nCalendar=0\n");
+    ASSERT_TRUE(testing_support::startSaver());
+    EXPECT_EQ(imageFiles.imageCount, 1);
+    EXPECT_FALSE(platform.runFor(500));
+    EXPECT_EQ(pixelsOfColour(platform, 0xFF0000), 0);
+    EXPECT_FALSE(platform.runFor(1000));
+    EXPECT_GT(pixelsOfColour(platform, 0xFF0000), 64 * 48);
+    platform.pressKey(VK_ESCAPE);
+    EXPECT_TRUE(platform.runFor(100));
+    expectNothingLive();
+}
+
+TEST(SaverWindow, TheCalendarIsDrawnOnceTheLogoHasGoneAndOnlyWithPictures) {
+    const RECT strip{448, 0, 640, 480};
+    constexpr std::uint32_t cyan = 0x00FFFF;
+    for (const bool pictures : {true, false}) {
+        HeadlessPlatform platform;
+        if (pictures) {
+            writeRedPicture(platform);
+        } else {
+            std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
+        }
+        ASSERT_TRUE(testing_support::startSaver());
+        EXPECT_FALSE(platform.runFor(500));
+        EXPECT_EQ(pixelsOfColour(platform, cyan, strip), 0);
+        EXPECT_FALSE(platform.runFor(2500));
+        EXPECT_EQ(pixelsOfColour(platform, cyan, strip) > 0, pictures) << pictures;
     }
 }
 

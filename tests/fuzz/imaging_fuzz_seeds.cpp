@@ -1,21 +1,38 @@
 // Writes the starting corpus of the imaging fuzz targets: small files of
-// every kind the expanders read, into DIR/jpeg and DIR/png.
+// every kind the expanders read, into DIR/jpeg and DIR/png, and the same
+// behind compressed_picture_fuzz's choice byte (a JPEG for the saver and for
+// the preview, an IMJ) into DIR/picture.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
-#include "tests/platform/imaging/picture_files.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
 using picture_files::JpegColour;
 
-void writeSeed(const std::filesystem::path& path, const std::string& bytes) {
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void writeJpegSeeds(const std::filesystem::path& dir) {
+void writeSeed(const std::filesystem::path& root, const char* kind, const char* name,
+               const std::string& bytes) {
+    writeFile(root / kind / name, bytes);
+    // compressed_picture_fuzz's choice bytes: a JPEG fitted for the saver or
+    // decoded and fitted for the preview; an IMJ fitted for the saver.
+    const std::string choices =
+        std::string(kind) == "jpeg" ? std::string{'\x02', '\x04'} : std::string{'\x03'};
+    for (const char choice : choices) {
+        writeFile(
+            root / "picture" / (kind + std::string("_") + name + "_" + std::to_string(choice)),
+            choice + bytes);
+    }
+}
+
+void writeJpegSeeds(const std::filesystem::path& root) {
     const picture_files::RgbPixels pixels = picture_files::gradientPhoto(24, 16);
     const struct {
         const char* name;
@@ -29,11 +46,11 @@ void writeJpegSeeds(const std::filesystem::path& dir) {
         {"exif_rotated", {.fullChroma = true, .orientation = 6}},
     };
     for (const auto& seed : seeds) {
-        writeSeed(dir / seed.name, picture_files::makeJpeg(24, 16, pixels, seed.options));
+        writeSeed(root, "jpeg", seed.name, picture_files::makeJpeg(24, 16, pixels, seed.options));
     }
 }
 
-void writePngSeeds(const std::filesystem::path& dir) {
+void writePngSeeds(const std::filesystem::path& root) {
     const struct {
         const char* name;
         int colourType, bitDepth, channels;
@@ -56,7 +73,7 @@ void writePngSeeds(const std::filesystem::path& dir) {
             }
             picture.paletteAlpha = {0, 128, 255};
         }
-        writeSeed(dir / seed.name, picture_files::makePng(picture));
+        writeSeed(root, "png", seed.name, picture_files::makePng(picture));
     }
 }
 
@@ -68,9 +85,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    std::filesystem::create_directories(root / "jpeg");
-    std::filesystem::create_directories(root / "png");
-    writeJpegSeeds(root / "jpeg");
-    writePngSeeds(root / "png");
+    for (const char* kind : {"jpeg", "png", "picture"}) {
+        std::filesystem::create_directories(root / kind);
+    }
+    writeJpegSeeds(root);
+    writePngSeeds(root);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "images/load_picture.h"
 #include "platform/faults.h"
 #include "tests/images/images_fixture.h"
-#include "tests/platform/imaging/picture_files.h"
+#include "tests/support/picture_files.h"
 
 using namespace images_testing;
 

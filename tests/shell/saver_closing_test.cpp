@@ -71,10 +71,7 @@ TEST(SaverClosing, KeysAndButtonsCloseWithZero) {
         {"escape", [](HeadlessPlatform& p) { p.pressKey(VK_ESCAPE); }},
         {"letter", [](HeadlessPlatform& p) { p.pressKey('A'); }},
         {"shift", [](HeadlessPlatform& p) { p.pressKey(VK_SHIFT); }},
-        // Not taken by a calendar yet, so they close as well.
-        {"left", [](HeadlessPlatform& p) { p.pressKey(VK_LEFT); }},
-        {"next", [](HeadlessPlatform& p) { p.pressKey(VK_NEXT); }},
-        {"pause", [](HeadlessPlatform& p) { p.pressKey(VK_PAUSE); }},
+        {"f1", [](HeadlessPlatform& p) { p.pressKey(VK_F1); }},
         {"alt+f4",
          [](HeadlessPlatform& p) {
              p.keyDown(VK_MENU);
@@ -89,6 +86,27 @@ TEST(SaverClosing, KeysAndButtonsCloseWithZero) {
         AnchoredSaver saver;
         EXPECT_TRUE(saver.closedAfter(c.input)) << c.name;
         EXPECT_EQ(saver.platform.exitCode(), 0) << c.name;
+    }
+}
+
+TEST(SaverClosing, TheCalendarKeysAndPauseDoNotClose) {
+    const struct {
+        int key;
+        bool calendar;
+        bool closes;
+    } cases[] = {
+        {VK_LEFT, true, false},  {VK_NEXT, true, false}, {VK_HOME, true, false},
+        {VK_PAUSE, true, false}, {VK_LEFT, false, true}, {VK_PAUSE, false, false},
+    };
+    for (const auto& c : cases) {
+        HeadlessPlatform platform;
+        platform.root().writeFile(
+            "c/windows/vantelle.ini",
+            std::string("[ScreenSaver.Vantelle]\nCalendar=") + (c.calendar ? "1" : "0") + "\n");
+        testing_support::startSaver();
+        platform.runFor(settleMs);
+        platform.pressKey(c.key);
+        EXPECT_EQ(platform.runFor(settleMs), c.closes) << c.key << " calendar " << c.calendar;
     }
 }
 

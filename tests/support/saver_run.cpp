@@ -1,9 +1,11 @@
 #include "tests/support/saver_run.h"
 
+#include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
+#include "engine/slide_sequencer.h"
 #include "engine/transitions.h"
 #include "resources/program_resources.h"
 #include "resources/string_ids.h"
@@ -21,9 +23,11 @@ void resetProgram() {
     settings.reset();
     programStrings.reset();
     shownDate.reset();
+    panelLayout.reset();
     saver.reset();
     imageFiles.reset();
     randomNumbers.reset();
+    sequencer.reset();
     transitionCursors.reset();
     saverInput.reset();
     helpKeyFilterState.reset();

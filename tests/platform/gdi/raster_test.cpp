@@ -235,3 +235,22 @@ TEST_F(GdiTest, ResizedSurfaceKeepsThePixelsThatStillFit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GdiTest, FocusRectDotsTheOutlineAndASecondCallTakesItAway) {
+    MemoryBitmap target(5, 4);
+    const RECT outline{0, 0, 5, 4};
+    ASSERT_TRUE(DrawFocusRect(target.dc, &outline));
+    EXPECT_EQ(art(target.bitmap, digits), rows({"W.W.W", ".....", "W...W", ".W.W."}));
+    ASSERT_TRUE(DrawFocusRect(target.dc, &outline));
+    EXPECT_EQ(art(target.bitmap, digits), rows({".....", ".....", ".....", "....."}));
+
+    const RECT line{1, 1, 4, 2};  // one row high: drawn once, not cancelled by itself
+    ASSERT_TRUE(DrawFocusRect(target.dc, &line));
+    EXPECT_EQ(art(target.bitmap, digits), rows({".....", ".W.W.", ".....", "....."}));
+    EXPECT_FALSE(DrawFocusRect(HDC(), &outline));
+    EXPECT_FALSE(DrawFocusRect(target.dc, nullptr));
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "picture_checks.h"
-#include "picture_files.h"
+#include "tests/support/picture_files.h"
 
 using imaging::DecodedImage;
 using imaging::IndexedImage;

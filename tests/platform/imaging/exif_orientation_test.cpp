@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "picture_checks.h"
-#include "picture_files.h"
+#include "tests/support/picture_files.h"
 
 using picture_checks::bytesOf;
 

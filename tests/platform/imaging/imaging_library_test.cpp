@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "picture_files.h"
 #include "platform/faults.h"
 #include "platform/imaging/imaging.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_state.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/temp_root.h"
 
 namespace {

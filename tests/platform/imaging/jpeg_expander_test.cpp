@@ -5,7 +5,7 @@
 #include <string>
 
 #include "picture_checks.h"
-#include "picture_files.h"
+#include "tests/support/picture_files.h"
 
 using imaging::IndexedImage;
 using imaging::Rgb;

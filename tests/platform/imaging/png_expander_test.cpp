@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture_checks.h"
-#include "picture_files.h"
+#include "tests/support/picture_files.h"
 
 using imaging::IndexedImage;
 using imaging::Rgb;

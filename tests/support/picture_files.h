@@ -1,5 +1,5 @@
-// JPEG and PNG files made in code, for the imaging tests, the fuzz seeds and
-// the benchmarks.
+// JPEG and PNG files made in code, for the imaging tests, the fuzz seeds, the
+// benchmarks and the sample pictures.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,111 @@
+#include "platform/user/desktop_windows.h"
+
+#include <map>
+#include <set>
+
+#include "platform/backend.h"
+#include "platform/user/rect_math.h"
+#include "platform/user/window_table.h"
+
+namespace user {
+
+namespace {
+
+// What the backend was last told of a window.
+struct Shown {
+    RECT client{};
+    std::string title;
+    std::uint16_t owner = 0;
+};
+
+std::map<std::uint16_t, Shown> shown;
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool captioned(const Window& window) {
+    return (window.style & WS_CAPTION) == WS_CAPTION;
+}
+
+// The desktop decorates a captioned window around its client area; other
+// popups show with the frame the layer drew.
+POINT shownOrigin(const Window& window) {
+    return captioned(window) ? clientOriginInSurface(window) : POINT{0, 0};
+}
+
+platform::DesktopWindow describe(const Window& window) {
+    platform::DesktopWindow described;
+    described.id = window.handle.value();
+    described.owner = window.owner.value();
+    described.title = window.text;
+    described.captioned = captioned(window);
+    described.client =
+        described.captioned ? clientRectOnScreen(window) : windowRectOnScreen(window);
+    const POINT origin = shownOrigin(window);
+    described.pixels = window.surface->pixels.data() +
+                       static_cast<std::size_t>(origin.y) * window.surface->width + origin.x;
+    described.stride = window.surface->width;
+    return described;
+}
+
+// The part of the window to send: all of it when the
+// backend has not seen it so, else what drawing changed.
+RECT changedPart(const Window& window, const platform::DesktopWindow& described,
+                 const RECT& surfaceChange) {
+    const RECT whole = makeRect(0, 0, described.client.right - described.client.left,
+                                described.client.bottom - described.client.top);
+    const auto known = shown.find(described.id);
+    if (known == shown.end() || !sameRect(known->second.client, described.client) ||
+        known->second.title != described.title || known->second.owner != described.owner) {
+        return whole;
+    }
+    const POINT origin = shownOrigin(window);
+    return intersection(offsetBy(surfaceChange, -origin.x, -origin.y), whole);
+}
+
+}  // namespace
+
+bool presentDesktopWindows() {
+    platform::Backend* backend = platform::backend();
+    if (backend == nullptr || !backend->showsDesktopWindows()) {
+        return false;
+    }
+    std::set<std::uint16_t> present;
+    for (HWND handle : topLevelWindows()) {
+        Window* window = findWindow(handle);
+        if (window == nullptr || !window->surface) {
+            continue;
+        }
+        const RECT change = gdi::takeChanged(*window->surface);
+        if (!(window->style & WS_VISIBLE) || window->destroying) {
+            continue;
+        }
+        const platform::DesktopWindow described = describe(*window);
+        if (isEmpty(described.client)) {
+            continue;
+        }
+        present.insert(described.id);
+        const RECT part = changedPart(*window, described, change);
+        if (isEmpty(part)) {
+            continue;
+        }
+        backend->presentWindow(described, {part});
+        shown[described.id] = Shown{described.client, described.title, described.owner};
+    }
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (present.count(it->first) == 0) {
+            backend->closeWindow(it->first);
+            it = shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
+}
+
+void clearDesktopWindows() {
+    shown.clear();
+}
+
+}  // namespace user

@@ -1,0 +1,13 @@
+// Top-level windows as desktop windows of their own, on a backend that
+// shows them so (the sdl backend in configuration mode), in place of the
+// one composed screen.
+#pragma once
+
+namespace user {
+
+// Hands every visible top-level window's changed client pixels to the
+// backend and closes those that went; whether the backend shows windows so.
+bool presentDesktopWindows();
+void clearDesktopWindows();
+
+}  // namespace user

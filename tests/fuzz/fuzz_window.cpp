@@ -1,0 +1,46 @@
+#include "fuzz_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "backends/headless/headless_backend.h"
+#include "platform/gdi/gdi_state.h"
+#include "platform/kernel/kernel_state.h"
+#include "platform/platform.h"
+
+namespace fuzz_window {
+namespace {
+
+LRESULT fuzzWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND window() {
+    static HWND made = [] {
+        static headless::HeadlessBackend backend{640, 480, 0};
+        platform::start(backend);
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = fuzzWindowProc;
+        windowClass.lpszClassName = "FuzzWindow";
+        RegisterClass(&windowClass);
+        return CreateWindow("FuzzWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND{},
+                            HMENU{}, HINSTANCE{}, nullptr);
+    }();
+    return made;
+}
+
+int liveDrawingObjects() {
+    return gdi::liveObjects(gdi::ObjectKind::Context) + gdi::liveObjects(gdi::ObjectKind::Bitmap) +
+           gdi::liveObjects(gdi::ObjectKind::Palette);
+}
+
+void expectDrawingObjects(int count) {
+    if (liveDrawingObjects() != count || kernel::liveLocalBlocks() != 0) {
+        std::fprintf(stderr, "a drawing object or a local block was left behind\n");
+        std::abort();
+    }
+}
+
+}  // namespace fuzz_window
