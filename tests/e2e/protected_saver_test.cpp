@@ -73,6 +73,14 @@ TEST_F(ProtectedSaverOnX, HoldsTheKeyboardAndThePointerWhileItRuns) {
     EXPECT_FALSE(other_->canGrabPointer());
 }
 
+TEST_F(ProtectedSaverOnX, ComesBackOverAWindowThatAnotherClientPutsOnTop) {
+    const auto saver = startSaver();
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    other_->coverScreen();
+    e2e::pause(1500);
+    EXPECT_FALSE(other_->coverIsOnTop());
+}
+
 TEST_F(ProtectedSaverOnX, TakesTheKeyboardOnceAnotherClientLetsGo) {
     ASSERT_TRUE(other_->holdKeyboard());
     const auto saver = startSaver();

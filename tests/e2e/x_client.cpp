@@ -45,4 +45,25 @@ void XClient::releaseKeyboard() {
     XSync(display_, False);
 }
 
+void XClient::coverScreen() {
+    const int screen = DefaultScreen(display_);
+    cover_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
+                                 DisplayWidth(display_, screen), DisplayHeight(display_, screen), 0,
+                                 WhitePixel(display_, screen), WhitePixel(display_, screen));
+    XMapRaised(display_, cover_);
+    XSync(display_, False);
+}
+
+bool XClient::coverIsOnTop() {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return false;
+    const bool onTop = count > 0 && children[count - 1] == cover_;
+    XFree(children);
+    return onTop;
+}
+
 }  // namespace e2e

@@ -23,9 +23,14 @@ class XClient {
     // Takes the keyboard and keeps it until released.
     bool holdKeyboard();
     void releaseKeyboard();
+    // Maps a window of its own over the whole screen; whether that window is
+    // still the top one of the screen's windows.
+    void coverScreen();
+    bool coverIsOnTop();
 
   private:
     _XDisplay* display_;
+    unsigned long cover_ = 0;
 };
 
 }  // namespace e2e
