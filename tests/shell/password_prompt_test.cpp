@@ -2,6 +2,7 @@
 // notice inside it, driven by input as a user would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -214,6 +215,38 @@ TEST(PasswordPrompt, OpensCentredTitledLimitedAndRefusesTheSystemsWaysOut) {
     EXPECT_FALSE(IsWindow(prompt));
     EXPECT_TRUE(IsWindow(saver.window));
     removeHelpKeyFilter();
+}
+
+// What the password edit was given to show, seen through a subclass.
+struct EditTexts {
+    static inline WNDPROC original = nullptr;
+    static inline std::vector<std::string> set;
+
+    static LRESULT proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SETTEXT) {
+            set.emplace_back(reinterpret_cast<LPCSTR>(lParam));
+        }
+        return CallWindowProc(original, edit, message, wParam, lParam);
+    }
+    static void watch(HWND edit) {
+        set.clear();
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
+    }
+};
+
+TEST(PasswordPrompt, OverwritesThenEmptiesItsEditAsItEnds) {
+    for (const char* typed : {"secret", "wrong one"}) {
+        ProtectedSaver saver("secret");
+        saver.request(pressSpace, {[&](HWND prompt) {
+                                       EditTexts::watch(GetDlgItem(prompt, promptPasswordEditId));
+                                       typeText(saver.platform, typed);
+                                       saver.platform.pressKey(VK_RETURN);
+                                   },
+                                   [&](HWND) { saver.platform.pressKey(VK_RETURN); }});
+        const std::vector<std::string> expected = {std::string(std::strlen(typed), '*'), ""};
+        EXPECT_EQ(EditTexts::set, expected) << typed;
+    }
 }
 
 TEST(PasswordPrompt, LetsItselfBeDeactivatedOnlyWhileTheNoticeIsUp) {
