@@ -174,12 +174,20 @@ TEST(ChangePassword, StoresTheNewPasswordEncodedAndRemovesItWhenNewIsLeftEmpty) 
         {"secret", "SECRET", "new one", "new one", encoded("NEW ONE")},
         {"secret", "secret", "", "", ""},
         {"", "", "abc", "abc", encoded("ABC")},
+        // Each field takes 20 characters.
+        {nullptr, "", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy",
+         encoded("ABCDEFGHIJKLMNOPQRST")},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrstuvwxy", "", "", ""},
     };
     for (const auto& c : cases) {
         ChangePasswordRun change(c.stored);
         EXPECT_EQ(change.run({[&](HWND d) { change.typeInto(d, oldPasswordEditId, c.oldText); },
                               [&](HWND d) { change.typeInto(d, newPasswordEditId, c.newText); },
                               [&](HWND d) {
+                                  for (const int id : {oldPasswordEditId, newPasswordEditId}) {
+                                      EXPECT_LE(GetWindowTextLength(GetDlgItem(d, id)),
+                                                maxPasswordLength);
+                                  }
                                   change.typeInto(d, retypePasswordEditId, c.retypeText);
                                   change.platform.pressKey(VK_RETURN);
                               }}),
