@@ -32,7 +32,8 @@ struct PasswordDialogs {
     std::int16_t invalidNoticeUp;             // the notice is shown over the prompt
     std::int16_t invalidNoticeEnded;
     std::int16_t passwordHelpOpened;  // help was started: close it as the dialog ends
-    char promptTitle[promptTitleSize] = "Vantelle";  // the prompt's, the notice's
+    // The prompt's and the notice's title, the help-failure message's caption.
+    char promptTitle[promptTitleSize] = "Vantelle";
 
     void reset();
 };
