@@ -1,6 +1,7 @@
 // The "edit" class, single-line: the caret and the selection by mouse and
 // keys, password characters, a text limit and horizontal scrolling.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -30,6 +31,31 @@ struct EditState {
 };
 
 std::map<std::uint16_t, EditState> edits;
+
+// An edit may hold a password: every copy of its text is cleared before its
+// memory goes back, the short-string buffer inside the object included.
+void wipe(std::string& text) {
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+class WipedOnExit {
+  public:
+    explicit WipedOnExit(std::string& text) : text_(text) {}
+    ~WipedOnExit() { wipe(text_); }
+    WipedOnExit(const WipedOnExit&) = delete;
+    WipedOnExit& operator=(const WipedOnExit&) = delete;
+
+  private:
+    std::string& text_;
+};
+
+// The new text in place of the old, whose bytes are cleared.
+void replaceText(EditState& state, std::string replacement) {
+    state.text.swap(replacement);
+    wipe(replacement);
+}
 
 EditState* stateOf(HWND edit) {
     const auto found = edits.find(edit.value());
@@ -148,6 +174,7 @@ bool replaceSelection(HWND edit, const std::string& typed) {
     const int start = selectionStart(*state);
     const int end = selectionEnd(*state);
     std::string insert = typed;
+    const WipedOnExit insertWiped(insert);
     const int room = state->limit - (length(*state) - (end - start));
     if (static_cast<int>(insert.size()) > room) {
         insert.resize(static_cast<std::size_t>(std::max(0, room)));
@@ -157,9 +184,11 @@ bool replaceSelection(HWND edit, const std::string& typed) {
         }
     }
     std::string changed = state->text;
+    const WipedOnExit changedWiped(changed);
     changed.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
     if (!(styleOf(edit) & ES_AUTOHSCROLL)) {
         EditState trial = *state;
+        const WipedOnExit trialWiped(trial.text);
         trial.text = changed;
         const Measure measure(trial);
         if (measure.width(shownText(trial), 0, static_cast<int>(changed.size())) >
@@ -174,7 +203,7 @@ bool replaceSelection(HWND edit, const std::string& typed) {
         }
         return false;
     }
-    state->text = changed;
+    replaceText(*state, changed);
     placeCaret(edit, *state, start + static_cast<int>(insert.size()), false);
     notifyParent(edit, EN_UPDATE);
     notifyParent(edit, EN_CHANGE);
@@ -242,7 +271,7 @@ LRESULT setSelection(HWND edit, EditState& state, LPARAM lParam) {
 
 LRESULT setText(HWND edit, EditState& state, LPARAM lParam) {
     const LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
-    state.text = text != nullptr ? text : "";
+    replaceText(state, text != nullptr ? text : "");
     state.caret = state.anchor = state.scroll = 0;
     redraw(edit);
     notifyParent(edit, EN_UPDATE);
@@ -413,6 +442,9 @@ LRESULT editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return create(edit, *reinterpret_cast<const CREATESTRUCT*>(lParam));
     }
     if (message == WM_DESTROY) {
+        if (EditState* state = stateOf(edit)) {
+            wipe(state->text);
+        }
         edits.erase(edit.value());
         return 0;
     }
@@ -434,6 +466,9 @@ void registerEditClass() {
 }
 
 void clearEdits() {
+    for (auto& entry : edits) {
+        wipe(entry.second.text);
+    }
     edits.clear();
 }
 
