@@ -277,6 +277,42 @@ TEST_F(DialogManagerTest, DisabledControlsRefuseClicksKeysAndMnemonics) {
     EXPECT_EQ(runTestDialog(), IDCANCEL + 100);
 }
 
+TEST_F(DialogManagerTest, DisabledControlsAreDrawnWithGreyText) {
+    auto inkIn = [&](HWND control, std::uint32_t colour) {
+        RECT area;
+        GetWindowRect(control, &area);
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                count += platform.screenPixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    constexpr std::uint32_t black = 0x000000;
+    constexpr std::uint32_t grey = 0x808080;
+    int checkInkBefore = 0;
+    then([&] {
+        const HWND label = GetDlgItem(active(), 10);
+        const HWND check = GetDlgItem(active(), kLoud);
+        EXPECT_GT(inkIn(label, black), 10);
+        EXPECT_EQ(inkIn(label, grey), 0);
+        checkInkBefore = inkIn(check, black);
+        EnableWindow(label, FALSE);
+        EnableWindow(check, FALSE);
+        giveTime(50);
+    });
+    then([&] {
+        const HWND label = GetDlgItem(active(), 10);
+        EXPECT_EQ(inkIn(label, black), 0);
+        EXPECT_GT(inkIn(label, grey), 10);
+        // The box keeps its black inner edge; the label's black is gone.
+        EXPECT_LT(inkIn(GetDlgItem(active(), kLoud), black), checkInkBefore - 10);
+        press(VK_ESCAPE);
+    });
+    runTestDialog();
+}
+
 TEST_F(DialogManagerTest, InitDialogTrueFocusesTheFirstTabStopAndFalseKeepsTheProceduresChoice) {
     recorder().before = [](HWND dialog, UINT message, WPARAM, LPARAM, BOOL& answer) {
         if (message != WM_INITDIALOG) {
