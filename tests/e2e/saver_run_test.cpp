@@ -2,75 +2,60 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "backends/headless/screenshot.h"
 #include "platform/types.h"
+#include "tests/e2e/harness.h"
 #include "tests/support/temp_root.h"
 
 namespace {
 
 using testing_support::TempRoot;
 
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    bool black(int x, int y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-        return rgb[at] == 0 && rgb[at + 1] == 0 && rgb[at + 2] == 0;
-    }
-    // Pixels that are not black, inside and outside the rectangle.
-    std::pair<int, int> litInsideAndOutside(RECT r) const {
-        int inside = 0;
-        int outside = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (black(x, y)) {
-                    continue;
-                }
-                const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-                ++(in ? inside : outside);
+// Pixels that are not black, inside and outside the rectangle.
+std::pair<int, int> litInsideAndOutside(const headless::Screenshot& shot, RECT r) {
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if ((shot.at(x, y) & 0xFFFFFF) == 0) {
+                continue;
             }
+            const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            ++(in ? inside : outside);
         }
-        return {inside, outside};
     }
-};
+    return {inside, outside};
+}
 
-Shot readPpm(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    Shot shot;
-    in >> magic >> shot.width >> shot.height >> maxValue;
-    in.get();
-    shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
-    in.read(reinterpret_cast<char*>(shot.rgb.data()),
-            static_cast<std::streamsize>(shot.rgb.size()));
-    if (magic != "P6" || maxValue != 255 || !in) {
-        ADD_FAILURE() << "no screenshot at " << path;
-        shot = Shot{};
+headless::Screenshot readShot(const std::filesystem::path& path) {
+    headless::Screenshot shot;
+    std::string error;
+    if (!headless::readScreenshot(path.string(), shot, error)) {
+        ADD_FAILURE() << "no screenshot: " << error;
+        shot = headless::Screenshot{};
     }
     return shot;
 }
 
-// Runs the saver on the root's drives with the script; the exit code.
-int runVantelle(const TempRoot& root, const std::string& script, const std::string& commandLine) {
+// Runs the saver on the root's drives with the script and the command line's
+// arguments; the exit code.
+int runVantelle(const TempRoot& root, const std::string& script,
+                const std::vector<std::string>& arguments) {
     const auto scriptPath = root.path() / "run.script";
     std::ofstream(scriptPath) << script;
-    const std::string command = std::string("'") + std::getenv("VANTELLE_BINARY") +
-                                "' --headless --root='" + root.path().string() + "' --script='" +
-                                scriptPath.string() + "' " + commandLine + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"), "--headless",
+                                     "--root=" + root.path().string(),
+                                     "--script=" + scriptPath.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return e2e::runProgram(argv).exitCode;
 }
 
 std::string shotPath(const TempRoot& root, const char* name) {
@@ -84,39 +69,39 @@ TEST(SaverRun, AnEmptyImageDirectoryShowsTheLogoForASecondThenStaysBlack) {
                                "\nwait 1000\nshot " + shotPath(root, "after.ppm") +
                                "\nwait 6000\nshot " + shotPath(root, "later.ppm") +
                                "\nkey escape\n";
-    EXPECT_EQ(runVantelle(root, script, "/s"), 0);
+    EXPECT_EQ(runVantelle(root, script, {"/s"}), 0);
 
-    const Shot logo = readPpm(root.path() / "logo.ppm");
+    const headless::Screenshot logo = readShot(root.path() / "logo.ppm");
     ASSERT_EQ(logo.width, 640);
     ASSERT_EQ(logo.height, 480);
-    const auto [inside, outside] = logo.litInsideAndOutside(RECT{140, 187, 140 + 359, 187 + 105});
+    const auto [inside, outside] = litInsideAndOutside(logo, RECT{140, 187, 140 + 359, 187 + 105});
     EXPECT_GT(inside, 359 * 105 / 10);
     EXPECT_EQ(outside, 0);
     for (const char* name : {"after.ppm", "later.ppm"}) {
-        const Shot black = readPpm(root.path() / name);
-        EXPECT_EQ(black.litInsideAndOutside(RECT{0, 0, 0, 0}).second, 0) << name;
+        const headless::Screenshot black = readShot(root.path() / name);
+        EXPECT_EQ(litInsideAndOutside(black, RECT{0, 0, 0, 0}).second, 0) << name;
     }
 }
 
 TEST(SaverRun, TheCommandLinePicksTheModeAndItsExitCode) {
     const struct {
-        const char* commandLine;
+        std::vector<std::string> arguments;
         const char* script;
         int exitCode;
     } cases[] = {
-        {"/s", "wait 300\nkey escape\n", 0},
-        {"/S", "wait 300\nkey a\n", 0},
-        {"-S", "wait 300\nclick 10 10\n", 0},
-        {"/s", "wait 300\nmove 10 10\nwait 100\nmove 20 10\n", 0},
-        {"/s", "wait 3000\n", 124},  // still running when the script ends
-        {"/c", "wait 300\n", 1},
-        {"", "wait 300\n", 1},
-        {"'/s extra'", "wait 300\n", 1},
+        {{"/s"}, "wait 300\nkey escape\n", 0},
+        {{"/S"}, "wait 300\nkey a\n", 0},
+        {{"-S"}, "wait 300\nclick 10 10\n", 0},
+        {{"/s"}, "wait 300\nmove 10 10\nwait 100\nmove 20 10\n", 0},
+        {{"/s"}, "wait 3000\n", 124},  // still running when the script ends
+        {{"/c"}, "wait 300\n", 1},
+        {{}, "wait 300\n", 1},
+        {{"/s extra"}, "wait 300\n", 1},
     };
     for (const auto& c : cases) {
         TempRoot root;
-        EXPECT_EQ(runVantelle(root, c.script, c.commandLine), c.exitCode)
-            << c.commandLine << ": " << c.script;
+        EXPECT_EQ(runVantelle(root, c.script, c.arguments), c.exitCode)
+            << (c.arguments.empty() ? "" : c.arguments[0]) << ": " << c.script;
     }
 }
 
@@ -139,9 +124,9 @@ int holdSaverLock(const TempRoot& root) {
 TEST(SaverRun, ASecondSaverEndsAtOnceWithZero) {
     TempRoot root;
     const int lock = holdSaverLock(root);
-    EXPECT_EQ(runVantelle(root, "wait 3000\n", "/s"), 0);
+    EXPECT_EQ(runVantelle(root, "wait 3000\n", {"/s"}), 0);
     ::close(lock);
-    EXPECT_EQ(runVantelle(root, "wait 3000\n", "/s"), 124);
+    EXPECT_EQ(runVantelle(root, "wait 3000\n", {"/s"}), 124);
 }
 
 }  // namespace
