@@ -7,10 +7,10 @@
 #include "backends/headless/headless_backend.h"
 #include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
-#include "engine/saver_state.h"
 #include "platform/platform.h"
 #include "platform/win.h"
 #include "settings/settings_store.h"
+#include "tests/calendar/panel_surfaces.h"
 
 namespace {
 
@@ -18,14 +18,6 @@ constexpr double tickSeconds = 0.050;
 
 LRESULT plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
-}
-
-HDC blackSurface(HDC screen, int width, int height, HBITMAP& bitmap, HBITMAP& saved) {
-    const HDC dc = CreateCompatibleDC(screen);
-    bitmap = CreateCompatibleBitmap(screen, width, height);
-    saved = HBITMAP(SelectObject(dc, bitmap));
-    PatBlt(dc, 0, 0, width, height, BLACKNESS);
-    return dc;
 }
 
 void BM_CalendarTickFullHd(benchmark::State& state) {
@@ -38,33 +30,25 @@ void BM_CalendarTickFullHd(benchmark::State& state) {
     RegisterClass(&windowClass);
     const HWND window = CreateWindow("CalendarBench", "", WS_POPUP | WS_VISIBLE, 0, 0, width,
                                      height, HWND(), HMENU(), HINSTANCE(), nullptr);
-    saver.reset();
     settings.reset();
     settings.calendar = 1;
     settings.time = 1;
     shownDate.shownYear = 1996;
     shownDate.shownMonth = 3;  // 31 days over six rows
     shownDate.shownDay = 31;
-    Picture& panel = saver.panelPicture;
-    placePanel(panel, width, height);
-    layoutPanel(window);
-    const HDC screen = GetDC(window);
-    panel.dc = blackSurface(screen, panelWidth, panelHeight, panel.bitmap, panel.savedBitmap);
-    saver.panelWorkDC =
-        blackSurface(screen, width, height, saver.panelWorkBitmap, saver.panelWorkSavedBitmap);
-    ReleaseDC(window, screen);
-
-    for (auto _ : state) {
-        drawPanel(window);
-        showPanel(window);
-        benchmark::ClobberMemory();
+    {
+        const calendar_testing::PanelSurfaces surfaces(window);
+        for (auto _ : state) {
+            drawPanel(window);
+            showPanel(window);
+            benchmark::ClobberMemory();
+        }
     }
     state.counters["percent_of_tick"] =
         benchmark::Counter(tickSeconds / 100, benchmark::Counter::kIsIterationInvariantRate |
                                                   benchmark::Counter::kInvert);
 
     DestroyWindow(window);
-    saver.reset();
     settings.reset();
     platform::reset();
 }
