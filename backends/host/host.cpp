@@ -56,16 +56,6 @@ std::vector<std::string> relaunchOptions(const std::vector<std::string>& argumen
     return options;
 }
 
-std::time_t localTimeOf(const std::string& clock) {
-    std::tm local{};
-    std::sscanf(clock.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &local.tm_year, &local.tm_mon,
-                &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec);
-    local.tm_year -= 1900;
-    local.tm_mon -= 1;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 std::string displayName(const HostOptions& options) {
     if (options.headless)
         return "headless" + options.root;
@@ -114,7 +104,7 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     const int width = options.screenWidth > 0 ? options.screenWidth : kDefaultHeadlessWidth;
     const int height = options.screenHeight > 0 ? options.screenHeight : kDefaultHeadlessHeight;
     const std::time_t start =
-        options.clock.empty() ? std::time(nullptr) : localTimeOf(options.clock);
+        options.clock.empty() ? std::time(nullptr) : clockSeconds(options.clock);
     headless::SoundLoggingBackend backend(width, height, start, log.get());
     headless::ScriptDriver driver(std::move(steps));
     backend.setDriver(&driver);

@@ -19,14 +19,18 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool isClockText(const std::string& text) {
-    int year, month, day, hour, minute, second, consumed = 0;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month,
-                                         &day, &hour, &minute, &second, &consumed) != 6) {
+// Reads "YYYY-MM-DDTHH:MM:SS" into local as written (the year and the month
+// not yet offset as std::tm counts them); false when the text is not one.
+bool readClockText(const std::string& text, std::tm& local) {
+    int consumed = 0;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &local.tm_year, &local.tm_mon,
+                    &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec, &consumed) != 6) {
         return false;
     }
-    return consumed == 19 && year >= 1900 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
-           hour <= 23 && minute <= 59 && second <= 59;
+    return consumed == 19 && local.tm_year >= 1900 && local.tm_mon >= 1 && local.tm_mon <= 12 &&
+           local.tm_mday >= 1 && local.tm_mday <= 31 && local.tm_hour <= 23 && local.tm_min <= 59 &&
+           local.tm_sec <= 59;
 }
 
 // "--name=value" gives value for name, else nothing.
@@ -66,26 +70,40 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
                 return bad("expected WxH");
             }
         } else if (auto v = valueOf(a, "root")) {
-            if (v->empty()) return bad("expected a folder");
+            if (v->empty())
+                return bad("expected a folder");
             options.root = *v;
         } else if (auto v = valueOf(a, "script")) {
-            if (v->empty()) return bad("expected a file");
+            if (v->empty())
+                return bad("expected a file");
             options.script = *v;
         } else if (auto v = valueOf(a, "clock")) {
-            if (!isClockText(*v)) return bad("expected YYYY-MM-DDTHH:MM:SS");
+            if (std::tm local{}; !readClockText(*v, local))
+                return bad("expected YYYY-MM-DDTHH:MM:SS");
             options.clock = *v;
         } else if (auto v = valueOf(a, "sound-log")) {
-            if (v->empty()) return bad("expected a file");
+            if (v->empty())
+                return bad("expected a file");
             options.soundLog = *v;
         } else {
             return bad("unknown option");
         }
     }
     for (std::size_t first = i; i < arguments.size(); ++i) {
-        if (i > first) options.programCommandLine += ' ';
+        if (i > first)
+            options.programCommandLine += ' ';
         options.programCommandLine += arguments[i];
     }
     return ParseResult{options, ""};
+}
+
+std::time_t clockSeconds(const std::string& clock) {
+    std::tm local{};
+    readClockText(clock, local);
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
 }
 
 }  // namespace host

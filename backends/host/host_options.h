@@ -1,6 +1,7 @@
 // The host command line: `vantelle [host options] [program command line]`.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +27,9 @@ struct ParseResult {
 };
 
 ParseResult parseHostOptions(const std::vector<std::string>& arguments);
+
+// The clock seconds of a clock text that parseHostOptions accepted, read as
+// local time.
+std::time_t clockSeconds(const std::string& clock);
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/local_time.h"
+
 using host::parseHostOptions;
 
 TEST(HostOptions, HostOptionsThenTheProgramLineJoinedWithBlanks) {
@@ -33,4 +35,11 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
         EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(HostOptions, TheClockTextIsReadAsLocalTime) {
+    EXPECT_EQ(host::clockSeconds("2005-03-05T00:05:09"),
+              testing_support::localTime(2005, 3, 5, 0, 5, 9));
+    EXPECT_EQ(host::clockSeconds("1996-12-31T23:59:59") + 1,
+              testing_support::localTime(1997, 1, 1, 0, 0, 0));
 }
