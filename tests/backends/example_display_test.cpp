@@ -10,14 +10,6 @@
 
 namespace {
 
-// The X screen as the root window shows it.
-bool captureScreen(const std::string& display, const std::string& file, headless::Screenshot& out) {
-    std::string error;
-    return e2e::runProgram({"import", "-display", display, "-window", "root", file}).exitCode ==
-               0 &&
-           headless::readScreenshot(file, out, error);
-}
-
 TEST(ExampleOnDisplay, ShowsItsDrawingFullScreenAndEndsOnAKey) {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
         if (!e2e::installed(tool))
@@ -38,7 +30,7 @@ TEST(ExampleOnDisplay, ShowsItsDrawingFullScreenAndEndsOnAKey) {
     headless::Screenshot screen;
     bool shown = false;
     for (int attempt = 0; attempt < 150 && !shown; ++attempt) {
-        shown = captureScreen(display.name(), file, screen) &&
+        shown = e2e::captureDisplay(display.name(), file, screen) &&
                 screen.at(kWidth / 2, kHeight - 5) == example::screenPixel(example::kBarColour);
         if (!shown)
             e2e::pause(100);

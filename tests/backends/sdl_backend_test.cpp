@@ -58,10 +58,8 @@ class SdlBackendOnX : public testing::Test {
             platform::InputEvent ignored;
             while (backend_->pollInput(ignored)) {
             }
-            std::string error;
-            if (e2e::runProgram({"import", "-display", display_->name(), "-window", "root", file})
-                        .exitCode == 0 &&
-                headless::readScreenshot(file, screen, error) && screen.at(x, y) == expected) {
+            if (e2e::captureDisplay(display_->name(), file, screen) &&
+                screen.at(x, y) == expected) {
                 break;
             }
             e2e::pause(50);

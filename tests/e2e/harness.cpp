@@ -65,6 +65,13 @@ bool installed(const std::string& tool) {
     return runProgram({"sh", "-c", "command -v \"$0\" >/dev/null", tool}).exitCode == 0;
 }
 
+bool captureDisplay(const std::string& display, const std::string& file,
+                    headless::Screenshot& out) {
+    std::string error;
+    return runProgram({"import", "-display", display, "-window", "root", file}).exitCode == 0 &&
+           headless::readScreenshot(file, out, error);
+}
+
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/screenshot.h"
+
 namespace e2e {
 
 constexpr int kTimedOut = -1;
@@ -54,6 +56,9 @@ class VirtualDisplay {
     pid_t pid_ = -1;
     std::string name_;
 };
+
+// The X display's root window as import captures it into file, read back.
+bool captureDisplay(const std::string& display, const std::string& file, headless::Screenshot& out);
 
 // Whether a program of that name is on the PATH.
 bool installed(const std::string& tool);
