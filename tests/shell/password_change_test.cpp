@@ -52,13 +52,6 @@ bool showsText(HWND window, const std::string& text) {
     return false;
 }
 
-std::string encoded(const char* password) {
-    char text[passwordBufferSize] = {};
-    copyText(text, password);
-    encodePassword(text);
-    return text;
-}
-
 constexpr const char* missing = "(missing)";
 
 // The program as the configuration run has it when Set Password is pressed:
@@ -89,14 +82,7 @@ struct ChangePasswordRun {
     }
     void typeInto(HWND dialog, int editId, const std::string& text) {
         SetFocus(GetDlgItem(dialog, editId));
-        for (const char c : text) {
-            platform.typeCharacter(c);
-        }
-    }
-    void clickOn(HWND control) {
-        RECT r{};
-        GetWindowRect(control, &r);
-        platform.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        platform.typeText(text);
     }
     std::string storedPassword() {
         char text[64] = {};
@@ -159,7 +145,7 @@ TEST(ChangePassword, WithAPasswordNewAndRetypeWaitForTheOldOne) {
                               change.platform.pressKey(VK_ESCAPE);
                           }}),
               0);
-    EXPECT_EQ(change.storedPassword(), encoded("secret"));
+    EXPECT_EQ(change.storedPassword(), testing_support::encodedPassword("secret"));
 }
 
 TEST(ChangePassword, StoresTheNewPasswordEncodedAndRemovesItWhenNewIsLeftEmpty) {
@@ -170,13 +156,14 @@ TEST(ChangePassword, StoresTheNewPasswordEncodedAndRemovesItWhenNewIsLeftEmpty) 
         const char* retypeText;
         std::string expected;
     } cases[] = {
-        {nullptr, "", "Hello", "hello", encoded("HELLO")},  // retyped in another case
-        {"secret", "SECRET", "new one", "new one", encoded("NEW ONE")},
+        {nullptr, "", "Hello", "hello",
+         testing_support::encodedPassword("HELLO")},  // retyped in another case
+        {"secret", "SECRET", "new one", "new one", testing_support::encodedPassword("NEW ONE")},
         {"secret", "secret", "", "", ""},
-        {"", "", "abc", "abc", encoded("ABC")},
+        {"", "", "abc", "abc", testing_support::encodedPassword("ABC")},
         // Each field takes 20 characters.
         {nullptr, "", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy",
-         encoded("ABCDEFGHIJKLMNOPQRST")},
+         testing_support::encodedPassword("ABCDEFGHIJKLMNOPQRST")},
         {"abcdefghijklmnopqrst", "abcdefghijklmnopqrstuvwxy", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -241,7 +228,7 @@ TEST(ChangePassword, AWrongOldPasswordClearsAllFieldsAndDifferentNewOnesClearBot
                               }}),
                   0)
             << c.oldText;
-        EXPECT_EQ(change.storedPassword(), encoded("secret")) << c.oldText;
+        EXPECT_EQ(change.storedPassword(), testing_support::encodedPassword("secret")) << c.oldText;
     }
 }
 
@@ -254,8 +241,10 @@ TEST(ChangePassword, HelpOpensAtThePasswordsTopicAndClosesAsTheDialogEnds) {
     } cases[] = {
         {"f1", [](ChangePasswordRun& c, HWND) { c.platform.pressKey(VK_F1); }, IDCANCEL, 0},
         {"button",
-         [](ChangePasswordRun& c, HWND d) { c.clickOn(GetDlgItem(d, passwordHelpButtonId)); }, IDOK,
-         1},
+         [](ChangePasswordRun& c, HWND d) {
+             c.platform.clickOn(GetDlgItem(d, passwordHelpButtonId));
+         },
+         IDOK, 1},
     };
     for (const auto& c : cases) {
         ChangePasswordRun change("secret");

@@ -7,16 +7,21 @@
 
 namespace testing_support {
 
+// The password as the profile file stores it.
+inline std::string encodedPassword(const char* password) {
+    char encoded[32] = {};
+    copyText(encoded, password);
+    encodePassword(encoded);
+    return encoded;
+}
+
 // vantelle.ini with the protection flag and, unless password is null, that
 // password stored in its encoded form.
 inline std::string passwordProfile(const char* password, int pwProtected) {
     std::string profile =
         "[ScreenSaver.Vantelle]\nPWProtected=" + std::to_string(pwProtected) + "\n";
     if (password != nullptr) {
-        char encoded[32] = {};
-        copyText(encoded, password);
-        encodePassword(encoded);
-        profile += std::string("[ScreenSaver]\nPassword=") + encoded + "\n";
+        profile += "[ScreenSaver]\nPassword=" + encodedPassword(password) + "\n";
     }
     return profile;
 }

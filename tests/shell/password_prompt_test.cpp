@@ -24,22 +24,10 @@ using testing_support::HeadlessPlatform;
 constexpr std::uint32_t settleMs = 200;
 constexpr POINT anchor = {100, 100};
 
-void typeText(HeadlessPlatform& platform, const std::string& text) {
-    for (const char c : text) {
-        platform.typeCharacter(c);
-    }
-}
-
 std::string titleOf(HWND window) {
     char title[64] = {};
     GetWindowText(window, title, sizeof title);
     return title;
-}
-
-void clickOn(HeadlessPlatform& platform, HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    platform.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 using Step = std::function<void(HWND active)>;
@@ -106,7 +94,7 @@ TEST(PasswordPrompt, ClosesTheSaverOnlyOnTheStoredPasswordInEitherCase) {
         const bool closed = saver.request(
             pressSpace, {[&](HWND active) {
                              prompt = active;
-                             typeText(saver.platform, c.typed);
+                             saver.platform.typeText(c.typed);
                              saver.platform.pressKey(VK_RETURN);
                          },
                          [&](HWND active) {
@@ -131,7 +119,7 @@ TEST(PasswordPrompt, TheNoticeEndsByItsButtonOrItsMenuAndTakesThePromptWithIt) {
         std::function<void(HeadlessPlatform&, HWND)> dismiss;
     } cases[] = {
         {"enter", [](HeadlessPlatform& p, HWND) { p.pressKey(VK_RETURN); }},
-        {"button", [](HeadlessPlatform& p, HWND n) { clickOn(p, GetDlgItem(n, IDOK)); }},
+        {"button", [](HeadlessPlatform& p, HWND n) { p.clickOn(GetDlgItem(n, IDOK)); }},
         {"menu close",
          [](HeadlessPlatform&, HWND n) { SendMessage(n, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
@@ -142,7 +130,7 @@ TEST(PasswordPrompt, TheNoticeEndsByItsButtonOrItsMenuAndTakesThePromptWithIt) {
         EXPECT_FALSE(saver.request(
             pressSpace, {[&](HWND active) {
                              prompt = active;
-                             typeText(saver.platform, "wrong");
+                             saver.platform.typeText("wrong");
                              saver.platform.pressKey(VK_RETURN);
                          },
                          [&](HWND active) {
@@ -192,7 +180,7 @@ TEST(PasswordPrompt, OpensCentredTitledLimitedAndRefusesTheSystemsWaysOut) {
                               {SC_CLOSE, SC_TASKLIST, SC_HOTKEY, SC_NEXTWINDOW, SC_PREVWINDOW}) {
                              SendMessage(prompt, WM_SYSCOMMAND, command, 0);
                          }
-                         typeText(saver.platform, "abcdefghijklmnopqrstuvwxy");
+                         saver.platform.typeText("abcdefghijklmnopqrstuvwxy");
                      },
                      [&](HWND active) {
                          EXPECT_EQ(active, prompt);
@@ -240,7 +228,7 @@ TEST(PasswordPrompt, OverwritesThenEmptiesItsEditAsItEnds) {
         ProtectedSaver saver("secret");
         saver.request(pressSpace, {[&](HWND prompt) {
                                        EditTexts::watch(GetDlgItem(prompt, promptPasswordEditId));
-                                       typeText(saver.platform, typed);
+                                       saver.platform.typeText(typed);
                                        saver.platform.pressKey(VK_RETURN);
                                    },
                                    [&](HWND) { saver.platform.pressKey(VK_RETURN); }});
@@ -333,7 +321,7 @@ TEST(PasswordPrompt, AfterARefusalAMovementAnchorsAfreshButAKeyKeepsTheAnchor) {
     EXPECT_FALSE(
         saver.request([](HeadlessPlatform& p) { p.moveMouse(104, 100); }, {[&](HWND active) {
                           prompted = active != saver.window;
-                          clickOn(saver.platform, GetDlgItem(active, IDCANCEL));
+                          saver.platform.clickOn(GetDlgItem(active, IDCANCEL));
                       }}));
     EXPECT_TRUE(prompted);
 

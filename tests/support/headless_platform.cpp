@@ -83,6 +83,12 @@ void HeadlessPlatform::typeCharacter(char character) {
     backend_.pushInput(event);
 }
 
+void HeadlessPlatform::typeText(const std::string& text) {
+    for (const char c : text) {
+        typeCharacter(c);
+    }
+}
+
 void HeadlessPlatform::moveMouse(int x, int y) {
     platform::InputEvent event;
     event.kind = platform::InputEvent::Kind::MouseMove;
@@ -100,6 +106,12 @@ void HeadlessPlatform::click(int x, int y, int button) {
     backend_.pushInput(event);
     event.kind = platform::InputEvent::Kind::ButtonUp;
     backend_.pushInput(event);
+}
+
+void HeadlessPlatform::clickOn(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 }  // namespace testing_support

@@ -7,8 +7,10 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "backends/headless/headless_backend.h"
+#include "platform/types.h"
 #include "tests/support/temp_root.h"
 
 namespace testing_support {
@@ -46,8 +48,10 @@ class HeadlessPlatform {
     void keyUp(int virtualKey);
     void pressKey(int virtualKey);  // down and up
     void typeCharacter(char character);
+    void typeText(const std::string& text);
     void moveMouse(int x, int y);
     void click(int x, int y, int button = 0);  // 0 left, 1 right, 2 middle
+    void clickOn(HWND window);                 // a left click at its centre
 
     // The pixel at (x, y) of the last frame presented, as XRGB.
     std::uint32_t screenPixel(int x, int y) const { return backend_.pixel(x, y); }
