@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -13,32 +12,13 @@
 #include "calendar/shown_date.h"
 #include "engine/saver_state.h"
 #include "settings/settings_store.h"
+#include "tests/calendar/date_value.h"
 #include "tests/calendar/panel_surfaces.h"
 #include "tests/support/headless_platform.h"
 
 namespace {
 
 using namespace calendar_testing;
-
-struct Date {
-    std::int32_t year;
-    std::int16_t month, day;
-    bool operator==(const Date&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Date& d) {
-    return out << d.year << "-" << d.month << "-" << d.day;
-}
-
-Date shown() {
-    return {shownDate.shownYear, shownDate.shownMonth, shownDate.shownDay};
-}
-
-void showDate(const Date& d) {
-    shownDate.shownYear = d.year;
-    shownDate.shownMonth = d.month;
-    shownDate.shownDay = d.day;
-}
 
 // The key messages that reached the procedure behind the calendar's.
 std::vector<WPARAM> passedKeys;

@@ -9,6 +9,7 @@
 #include "engine/saver_state.h"
 #include "platform/faults.h"
 #include "settings/settings_store.h"
+#include "tests/calendar/date_value.h"
 #include "tests/calendar/panel_surfaces.h"
 #include "tests/engine/slideshow_screen.h"
 #include "tests/platform/gdi/gdi_fixture.h"
@@ -22,12 +23,6 @@ using testing_support::localTime;
 
 const std::map<std::uint32_t, char> panelColours = {
     {black, '.'}, {cyan, 'c'}, {red, 'r'}, {white, 'w'}};
-
-void showDate(std::int32_t year, std::int16_t month, std::int16_t day) {
-    shownDate.shownYear = year;
-    shownDate.shownMonth = month;
-    shownDate.shownDay = day;
-}
 
 TEST(PanelPlacement, SitsInAStripAlongTheRightEdgeAtLeast216Wide) {
     const struct {
@@ -105,7 +100,7 @@ TEST(PanelDrawing, ShowsTheTimeTheTitleAndRedWeekdayInitials) {
         PanelSurfaces surfaces(screen.window());
         settings.reset();
         settings.time = static_cast<std::int16_t>(timeSetting);
-        showDate(1995, 3, 5);
+        showDate({1995, 3, 5});
         ASSERT_EQ(drawPanel(screen.window()), 0);
         SCOPED_TRACE(timeSetting);
         EXPECT_EQ(art(panelRows(0, 54), 168, panelColours),
@@ -153,7 +148,7 @@ TEST(PanelDrawing, GridRunsSundayToSaturdayWithOnlyTheShownDayInCyan) {
     SlideshowScreen screen(640, 480);
     PanelSurfaces surfaces(screen.window());
     for (const auto& c : cases) {
-        showDate(c.year, c.month, c.day);
+        showDate({c.year, c.month, c.day});
         ASSERT_EQ(drawPanel(screen.window()), 0);
         EXPECT_EQ(gridArt(), expectedGrid(c.firstCell, c.length, c.day))
             << c.year << "-" << c.month;
@@ -163,7 +158,7 @@ TEST(PanelDrawing, GridRunsSundayToSaturdayWithOnlyTheShownDayInCyan) {
 TEST(PanelDrawing, RefusedWithoutTheSurfacesContextOrBitmap) {
     SlideshowScreen screen(640, 480);
     PanelSurfaces surfaces(screen.window());
-    showDate(1995, 3, 5);
+    showDate({1995, 3, 5});
     Picture& panel = saver.panelPicture;
     const Picture kept = panel;
     panel.bitmap = HBITMAP();

@@ -4,12 +4,11 @@
 
 #include <initializer_list>
 
+#include "tests/calendar/date_value.h"
+
 namespace {
 
-struct Date {
-    std::int32_t year;
-    std::int16_t month, day;
-};
+using namespace calendar_testing;
 
 TEST(ShownDateSteps, MoveTheShownDateAcrossMonthsAndYears) {
     const struct {
@@ -36,17 +35,11 @@ TEST(ShownDateSteps, MoveTheShownDateAcrossMonthsAndYears) {
     };
     for (const auto& c : cases) {
         shownDate.reset();
-        shownDate.shownYear = c.start.year;
-        shownDate.shownMonth = c.start.month;
-        shownDate.shownDay = c.start.day;
+        showDate(c.start);
         for (auto step : c.steps) {
             step();
         }
-        EXPECT_TRUE(shownDate.shownYear == c.expected.year &&
-                    shownDate.shownMonth == c.expected.month &&
-                    shownDate.shownDay == c.expected.day)
-            << "from " << c.start.year << "-" << c.start.month << "-" << c.start.day << " got "
-            << shownDate.shownYear << "-" << shownDate.shownMonth << "-" << shownDate.shownDay;
+        EXPECT_EQ(shown(), c.expected) << "from " << c.start;
     }
 }
 
