@@ -2,26 +2,18 @@
 // unused numbered ones, and each profile write replaces the file atomically.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel_state.h"
 #include "resources/program_resources.h"
 #include "settings/settings_store.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
+#include "tests/support/temp_root.h"
 
 static void BM_WriteSettings(benchmark::State& state) {
-    std::string root = (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    std::filesystem::create_directories(std::filesystem::path(root) / "c" / "windows");
+    const testing_support::TempRoot root;
     kernel::reset();
-    kernel::configureDrives(root);
+    kernel::configureDrives(root.path().string());
     installProgramResources();
     app.reset();
     copyText(app.appSectionName, "ScreenSaver.Vantelle");
@@ -40,7 +32,6 @@ static void BM_WriteSettings(benchmark::State& state) {
         writeSettings();
     }
     kernel::reset();
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_WriteSettings)
     ->Args({0, 0})
