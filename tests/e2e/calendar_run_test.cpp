@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,11 +102,8 @@ int runSaver(const TempRoot& root, const std::string& clock, const std::string& 
         lines += line + "\n";
         at = end == std::string::npos ? script.size() : end + 1;
     }
-    const auto scriptPath = root.path() / "run.script";
-    std::ofstream(scriptPath) << lines;
-    return e2e::runProgram({std::getenv("VANTELLE_BINARY"), "--headless", "--screen=1024x768",
-                            "--clock=" + clock, "--root=" + root.path().string(),
-                            "--script=" + scriptPath.string(), "/s"})
+    return e2e::runHeadlessSaver(root.path().string(), lines,
+                                 {"--screen=1024x768", "--clock=" + clock, "/s"})
         .exitCode;
 }
 

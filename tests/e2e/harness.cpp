@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace e2e {
@@ -112,6 +113,16 @@ RunResult runProgram(const std::vector<std::string>& argv,
         deadline - std::chrono::steady_clock::now());
     result.exitCode = waitOrKill(pid, std::max<int>(0, static_cast<int>(left.count())));
     return result;
+}
+
+RunResult runHeadlessSaver(const std::string& root, const std::string& script,
+                           const std::vector<std::string>& arguments) {
+    const std::string scriptPath = root + "/run.script";
+    std::ofstream(scriptPath) << script;
+    std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"), "--headless", "--root=" + root,
+                                     "--script=" + scriptPath};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProgram(argv);
 }
 
 Process::Process(const std::vector<std::string>& argv,

@@ -25,6 +25,12 @@ RunResult runProgram(const std::vector<std::string>& argv,
                      const std::vector<std::string>& extraEnvironment = {},
                      const std::string& folder = "", int timeoutMs = 60000);
 
+// The saver's executable (VANTELLE_BINARY) run headless on the drives below
+// root with script, written to ROOT/run.script; the arguments follow the
+// host's own (more host options, then the program's command line).
+RunResult runHeadlessSaver(const std::string& root, const std::string& script,
+                           const std::vector<std::string>& arguments);
+
 // A program running in the background; killed when dropped.
 class Process {
   public:

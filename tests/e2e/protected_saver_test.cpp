@@ -115,14 +115,13 @@ TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen)
 TEST(ProtectedSaverRun, ClosesOnTheScriptedPasswordAndLogsNothingOfIt) {
     TempRoot root;
     root.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
-    root.writeFile("run.script",
-                   "wait 300\nkey escape\nwait 100\ntype wrong\nkey return\nwait 100\n"
-                   "key return\nwait 300\nkey escape\nwait 100\ntype secret\nkey return\n"
-                   "wait 300\n");
     const auto log = root.path() / "sound.log";
-    const e2e::RunResult run = e2e::runProgram(
-        {std::getenv("VANTELLE_BINARY"), "--headless", "--root=" + root.path().string(),
-         "--script=" + (root.path() / "run.script").string(), "--sound-log=" + log.string(), "/s"});
+    const e2e::RunResult run = e2e::runHeadlessSaver(
+        root.path().string(),
+        "wait 300\nkey escape\nwait 100\ntype wrong\nkey return\nwait 100\n"
+        "key return\nwait 300\nkey escape\nwait 100\ntype secret\nkey return\n"
+        "wait 300\n",
+        {"--sound-log=" + log.string(), "/s"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     std::string logged = root.readFile("sound.log") + run.errors;
     for (char& c : logged) {

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,17 +43,9 @@ headless::Screenshot readShot(const std::filesystem::path& path) {
     return shot;
 }
 
-// Runs the saver on the root's drives with the script and the command line's
-// arguments; the exit code.
 int runVantelle(const TempRoot& root, const std::string& script,
                 const std::vector<std::string>& arguments) {
-    const auto scriptPath = root.path() / "run.script";
-    std::ofstream(scriptPath) << script;
-    std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"), "--headless",
-                                     "--root=" + root.path().string(),
-                                     "--script=" + scriptPath.string()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return e2e::runProgram(argv).exitCode;
+    return e2e::runHeadlessSaver(root.path().string(), script, arguments).exitCode;
 }
 
 std::string shotPath(const TempRoot& root, const char* name) {
