@@ -63,11 +63,9 @@ class HeadlessBackend : public platform::Backend {
 
     void setDriver(Driver* driver) { driver_ = driver; }
     void allowTimeUntil(std::uint32_t ms) { allowedUntil_ = ms; }
-    std::uint32_t allowedUntil() const { return allowedUntil_; }
 
     // Mouse events also move the pointer seen by cursor().
     void pushInput(const platform::InputEvent& event);
-    bool inputPending() const { return !input_.empty(); }
 
     POINT cursor() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }
