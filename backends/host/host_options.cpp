@@ -1,5 +1,6 @@
 #include "backends/host/host_options.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace host {
@@ -19,11 +20,22 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// sscanf alone would take a sign in a field ("T-1:05:09").
+bool digitsOutsideTheSeparators(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (!separator && std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads "YYYY-MM-DDTHH:MM:SS" into local as written (the year and the month
 // not yet offset as std::tm counts them); false when the text is not one.
 bool readClockText(const std::string& text, std::tm& local) {
     int consumed = 0;
-    if (text.size() != 19 ||
+    if (text.size() != 19 || !digitsOutsideTheSeparators(text) ||
         std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &local.tm_year, &local.tm_mon,
                     &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec, &consumed) != 6) {
         return false;

@@ -26,9 +26,15 @@ TEST(HostOptions, DoubleDashEndsTheHostOptions) {
 }
 
 TEST(HostOptions, BadOptionsAreRefusedByName) {
-    const char* bad[] = {
-        "--screen=640",  "--screen=0x480", "--screen=640x480x", "--clock=2005-13-01T00:00:00",
-        "--clock=today", "--root=",        "--frobnicate"};
+    const char* bad[] = {"--screen=640",
+                         "--screen=0x480",
+                         "--screen=640x480x",
+                         "--clock=2005-13-01T00:00:00",
+                         "--clock=today",
+                         "--root=",
+                         "--frobnicate",
+                         "--clock=2005-03-05T-1:05:09",
+                         "--clock=2005-03-+5T00:05:09"};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;
