@@ -107,7 +107,7 @@ void parseCollection(LPCSTR value, Collection& collection) {
         return;
     }
     char name[pathSize];
-    lstrcpyn(name, value, static_cast<int>(comma - value) + 1);
+    lstrcpyn(name, value, std::min<int>(static_cast<int>(comma - value) + 1, sizeof name));
     const char* directory = comma + 1;
     if (*directory == ' ') {
         ++directory;
