@@ -5,7 +5,8 @@
 
 #include "platform/win.h"
 
-// Part of the stored format: changing it makes every stored password unmatchable.
+// The stored form depends on it: changing it makes every stored password
+// unmatchable.
 // With its top three bits set, it turns upper-case letters and digits into
 // storable bytes from 0xA0 up, so the first and last bytes do change; a value
 // such as 0x5A turns them into control bytes, and those steps are skipped.
