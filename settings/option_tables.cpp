@@ -1,5 +1,7 @@
 #include "settings/option_tables.h"
 
+#include <algorithm>
+
 const PauseRow PauseTable[pauseRowCount] = {
     {"0 seconds", 0},      {".5 second", 500},     {"1 second", 1000},      {"2 seconds", 2000},
     {"3 seconds", 3000},   {"5 seconds", 5000},    {"10 seconds", 10000},   {"15 seconds", 15000},
@@ -30,5 +32,6 @@ int activationDelayIndexForTimeout(std::int16_t timeoutSeconds) {
 }
 
 int timeoutForActivationDelayIndex(int index) {
-    return PauseTable[firstActivationDelayRow + index].milliseconds / 1000;
+    const int position = std::clamp(index, 0, activationDelayCount - 1);
+    return PauseTable[firstActivationDelayRow + position].milliseconds / 1000;
 }

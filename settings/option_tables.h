@@ -27,5 +27,6 @@ constexpr int activationDelayCount = 9;
 
 // Position in the Activation Delay list for a system timeout in seconds.
 int activationDelayIndexForTimeout(std::int16_t timeoutSeconds);
-// The system timeout in seconds for a position in that list.
+// The system timeout in seconds for a position in that list; a position
+// outside it (LB_ERR when nothing is selected) counts as the nearest end.
 int timeoutForActivationDelayIndex(int index);

@@ -20,6 +20,11 @@ TEST(ActivationDelay, PositionGivesItsRowInSeconds) {
     EXPECT_EQ(timeoutForActivationDelayIndex(activationDelayIndexForTimeout(100)), 120);
 }
 
+TEST(ActivationDelay, APositionOutsideTheListCountsAsItsNearestEnd) {
+    EXPECT_EQ(timeoutForActivationDelayIndex(-1), 60);
+    EXPECT_EQ(timeoutForActivationDelayIndex(activationDelayCount), 5400);
+}
+
 TEST(PauseTable, EndsAreZeroAndAFiniteForever) {
     EXPECT_EQ(PauseTable[0].milliseconds, 0);
     EXPECT_STREQ(PauseTable[18].name, "Forever");
