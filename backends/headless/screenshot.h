@@ -18,7 +18,13 @@ struct Screenshot {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // 0 outside it, so a shot that failed to load fails a test, not the run.
+    std::uint32_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return 0;
+        }
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
 };
 bool readScreenshot(const std::string& file, Screenshot& out, std::string& error);
 

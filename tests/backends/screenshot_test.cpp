@@ -24,6 +24,15 @@ TEST(Screenshot, PngAndPpmKeepEveryPixel) {
     EXPECT_EQ(root.readFile("shot.PNG").substr(1, 3), "PNG");
 }
 
+TEST(Screenshot, PixelsOutsideItAreZero) {
+    const headless::Screenshot shot{2, 1, {0x123456, 0xABCDEF}};
+    EXPECT_EQ(shot.at(1, 0), 0xABCDEFu);
+    for (const auto& [x, y] : {std::pair{2, 0}, {0, 1}, {-1, 0}, {0, -1}}) {
+        EXPECT_EQ(shot.at(x, y), 0u) << x << ", " << y;
+    }
+    EXPECT_EQ(headless::Screenshot{}.at(0, 0), 0u);
+}
+
 TEST(Screenshot, AnUnwritableFileIsAOneLineError) {
     const std::uint32_t pixel = 0;
     std::string error;
