@@ -28,7 +28,7 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 # A finding is reported in full; a clean run by its last line.
 for log in build-fuzz/*_fuzz.log; do
-  if [ $status -ne 0 ]; then cat "$log"; else tail -n 1 "$log"; fi
+  if [ $status -ne 0 ]; then cat "$log"; else echo "$(basename "$log" .log): $(tail -n 1 "$log")"; fi
 done
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"

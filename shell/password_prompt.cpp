@@ -1,7 +1,10 @@
 #include "shell/password_prompt.h"
 
-// Until the prompt exists a protected saver refuses every close request, so
-// it never closes unguarded.
-int runPasswordPrompt(HWND) {
-    return 0;
+#include "resources/dialog_templates.h"
+#include "shell/password_dialogs.h"
+
+// Made with the saver window's own instance, as the window was.
+int runPasswordPrompt(HWND window) {
+    const HINSTANCE instance(GetWindowWord(window, GWW_HINSTANCE));
+    return runPasswordDialog(instance, dialogPasswordPrompt, window, DLGGETPASSWORD) == 1 ? 1 : 0;
 }

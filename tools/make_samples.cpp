@@ -16,6 +16,7 @@
 
 namespace {
 
+using picture_files::JpegColour;
 using testing_support::BmpImage;
 using testing_support::Rgb;
 
@@ -248,11 +249,7 @@ int main(int argc, char** argv) {
     const JpegSample jpegSamples[] = {
         {"harbour.jpg", 1600, 1200, sunset, {.quality = 90}},
         {"peaks.pic", 1920, 1080, mountains, {.quality = 90}},
-        {"misty.jpg",
-         1280,
-         960,
-         mountains,
-         {.colour = picture_files::JpegColour::grey, .quality = 90}},
+        {"misty.jpg", 1280, 960, mountains, {.colour = JpegColour::grey, .quality = 90}},
         {"tower.jpg", 1280, 960, sunset, {.quality = 90, .orientation = 6}},
     };
     const ImjSample imjSamples[] = {

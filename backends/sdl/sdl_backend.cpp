@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/sdl_keys.h"
+#include "backends/sdl/x11_grab.h"
 
 namespace sdl {
 
@@ -19,6 +20,8 @@ using platform::InputEvent;
 
 constexpr int kDefaultWindowWidth = 640;
 constexpr int kDefaultWindowHeight = 480;
+// How often held grabs are asked for again, raising the window with them.
+constexpr std::uint32_t kGrabRefreshMs = 1000;
 
 // Text input as the program's ANSI characters: the Latin-1 range of UTF-8
 // passes, anything else is dropped.
@@ -107,6 +110,8 @@ class SdlBackend : public platform::Backend {
     std::uint32_t startTicks_ = 0;
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
+    X11Grab x11Grab_{nullptr};
+    std::uint32_t lastGrabMs_ = 0;
     bool lastKeyHadCode_ = false;
     bool desktopWindows_ = false;
     bool windowClosed_ = false;  // the quit request that follows it is the same
@@ -196,6 +201,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
             std::string("vantelle: cannot open a window on the display (") + SDL_GetError() + ")";
         return false;
     }
+    x11Grab_ = X11Grab(window_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -468,6 +474,9 @@ void SdlBackend::translate(const SDL_Event& event) {
                 pending_.push_back(close);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 redrawWindow(event.window.windowID);
+            } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                x11Grab_.lost();
             }
             break;
         default:
@@ -539,14 +548,37 @@ void SdlBackend::grabInput(bool grab) {
     if (!window_)
         return;
     grabWanted_ = grab;
+    // For a window manager: nothing else may be stacked over the saver.
+    SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);
+    if (x11Grab_.active()) {
+        if (grab) {
+            x11Grab_.hold();
+            lastGrabMs_ = nowMs();
+        } else {
+            x11Grab_.release();
+        }
+        return;
+    }
     SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowKeyboardGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
 }
 
-// SDL holds a grab only while its window has the focus: until it does, ask
-// for the focus and the grab again.
+// A grab that another client holds is asked for again at every wait until it
+// is had; one held is asked for again now and then, which raises the window
+// back over any that another client put on top of it.
 void SdlBackend::retryGrab() {
-    if (!grabWanted_ || SDL_GetGrabbedWindow() == window_)
+    if (!grabWanted_)
+        return;
+    if (x11Grab_.active()) {
+        if (!x11Grab_.held() || nowMs() - lastGrabMs_ >= kGrabRefreshMs) {
+            x11Grab_.hold();
+            lastGrabMs_ = nowMs();
+        }
+        return;
+    }
+    // SDL holds a grab only while its window has the focus: until it does,
+    // ask for the focus and the grab again.
+    if (SDL_GetGrabbedWindow() == window_)
         return;
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);

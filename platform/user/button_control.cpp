@@ -33,8 +33,7 @@ DWORD kindOf(HWND button) {
 }
 
 bool isCheck(DWORD kind) {
-    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
-           kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX;
 }
 
 void redraw(HWND button) {
@@ -118,9 +117,8 @@ void paintCheck(HWND button, HDC dc, const RECT& client, const ButtonState& stat
     fillColour(dc, shrunk(box, 2),
                GetSysColor(state.pressed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
     if (state.check != BST_UNCHECKED) {
-        const int colour =
-            state.check == BST_INDETERMINATE || !enabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT;
-        drawCheckMark(dc, box.left, box.top, GetSysColor(colour));
+        drawCheckMark(dc, box.left, box.top,
+                      GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     }
     const RECT label = makeRect(box.right + textGap, client.top, client.right, client.bottom);
     drawLabel(button, dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, state.focused);
@@ -190,21 +188,9 @@ void click(HWND button) {
     if (state == nullptr) {
         return;
     }
-    switch (kindOf(button)) {
-        case BS_AUTOCHECKBOX:
-            state->check = state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-            redraw(button);
-            break;
-        case BS_AUTO3STATE:
-            state->check = (state->check + 1) % 3;
-            redraw(button);
-            break;
-        case BS_AUTORADIOBUTTON:
-            state->check = BST_CHECKED;
-            redraw(button);
-            break;
-        default:
-            break;
+    if (kindOf(button) == BS_AUTOCHECKBOX) {
+        state->check = state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        redraw(button);
     }
     notifyParent(button, BN_CLICKED);
 }
@@ -224,17 +210,14 @@ LRESULT dialogCode(HWND button) {
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         case BS_GROUPBOX:
             return DLGC_STATIC;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return DLGC_BUTTON | DLGC_RADIOBUTTON;
         default:
             return DLGC_BUTTON;
     }
 }
 
 LRESULT setCheck(HWND button, ButtonState& state, WPARAM check) {
-    if (isCheck(kindOf(button)) && state.check != check) {
-        state.check = check > BST_INDETERMINATE ? BST_CHECKED : check;
+    if (isCheck(kindOf(button))) {
+        state.check = check != BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED;
         redraw(button);
     }
     return 0;

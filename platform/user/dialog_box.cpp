@@ -70,8 +70,14 @@ int runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWN
         EnableWindow(ownerTop, TRUE);
     }
     if (dialog) {
+        const bool wasActive = GetActiveWindow() == dialog;
         DestroyWindow(dialog);
         forgetDialog(dialog);
+        // The owner takes the activation back even when the dialog never
+        // had it (it ended before it was shown).
+        if (ownerTop && IsWindowVisible(ownerTop) && (wasActive || !GetActiveWindow())) {
+            SetActiveWindow(ownerTop);
+        }
     }
     return result;
 }

@@ -34,20 +34,12 @@ struct DialogTemplate {
 
 // Dialog styles.
 constexpr DWORD DS_ABSALIGN = 0x01L;
-constexpr DWORD DS_SYSMODAL = 0x02L;
-constexpr DWORD DS_LOCALEDIT = 0x20L;
 constexpr DWORD DS_SETFONT = 0x40L;
 constexpr DWORD DS_MODALFRAME = 0x80L;
-constexpr DWORD DS_NOIDLEMSG = 0x100L;
 
 // Command ids of the standard buttons.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 // --- Dialog messages and WM_GETDLGCODE's answers ---
 constexpr UINT DM_GETDEFID = WM_USER + 0;
@@ -134,12 +126,7 @@ constexpr DWORD BS_PUSHBUTTON = 0x00L;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x01L;
 constexpr DWORD BS_CHECKBOX = 0x02L;
 constexpr DWORD BS_AUTOCHECKBOX = 0x03L;
-constexpr DWORD BS_RADIOBUTTON = 0x04L;
-constexpr DWORD BS_3STATE = 0x05L;
-constexpr DWORD BS_AUTO3STATE = 0x06L;
 constexpr DWORD BS_GROUPBOX = 0x07L;
-constexpr DWORD BS_AUTORADIOBUTTON = 0x09L;
-constexpr DWORD BS_LEFTTEXT = 0x20L;
 
 constexpr UINT BM_GETCHECK = WM_USER + 0;
 constexpr UINT BM_SETCHECK = WM_USER + 1;
@@ -149,7 +136,6 @@ constexpr UINT BM_SETSTYLE = WM_USER + 4;  // lParam nonzero: redrawn
 
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
-constexpr UINT BST_INDETERMINATE = 2;
 constexpr UINT BST_PUSHED = 0x0004;  // BM_GETSTATE
 constexpr UINT BST_FOCUS = 0x0008;
 
@@ -159,23 +145,11 @@ constexpr UINT BN_DOUBLECLICKED = 5;
 
 // --- Single-line edits: the "edit" class ---
 constexpr DWORD ES_LEFT = 0x0000L;
-constexpr DWORD ES_CENTER = 0x0001L;
-constexpr DWORD ES_RIGHT = 0x0002L;
-constexpr DWORD ES_MULTILINE = 0x0004L;
-constexpr DWORD ES_UPPERCASE = 0x0008L;
-constexpr DWORD ES_LOWERCASE = 0x0010L;
 constexpr DWORD ES_PASSWORD = 0x0020L;
-constexpr DWORD ES_AUTOVSCROLL = 0x0040L;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080L;
-constexpr DWORD ES_NOHIDESEL = 0x0100L;
-constexpr DWORD ES_READONLY = 0x0800L;
 
 constexpr UINT EM_GETSEL = WM_USER + 0;  // MAKELPARAM(start, end)
 constexpr UINT EM_SETSEL = WM_USER + 1;  // lParam MAKELPARAM(start, end); end 0xFFFF: to the end
-constexpr UINT EM_GETMODIFY = WM_USER + 8;
-constexpr UINT EM_SETMODIFY = WM_USER + 9;
-constexpr UINT EM_LINELENGTH = WM_USER + 17;
-constexpr UINT EM_REPLACESEL = WM_USER + 18;
 constexpr UINT EM_LIMITTEXT = WM_USER + 21;  // wParam 0: no limit beyond the largest
 constexpr UINT EM_SETPASSWORDCHAR = WM_USER + 28;
 constexpr UINT EM_GETPASSWORDCHAR = WM_USER + 38;

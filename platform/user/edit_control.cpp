@@ -1,6 +1,7 @@
 // The "edit" class, single-line: the caret and the selection by mouse and
 // keys, password characters, a text limit and horizontal scrolling.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -27,10 +28,34 @@ struct EditState {
     int limit = defaultLimit;
     char passwordChar = 0;
     bool focused = false;
-    bool modified = false;
 };
 
 std::map<std::uint16_t, EditState> edits;
+
+// An edit may hold a password: every copy of its text is cleared before its
+// memory goes back, the short-string buffer inside the object included.
+void wipe(std::string& text) {
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+class WipedOnExit {
+  public:
+    explicit WipedOnExit(std::string& text) : text_(text) {}
+    ~WipedOnExit() { wipe(text_); }
+    WipedOnExit(const WipedOnExit&) = delete;
+    WipedOnExit& operator=(const WipedOnExit&) = delete;
+
+  private:
+    std::string& text_;
+};
+
+// The new text in place of the old, whose bytes are cleared.
+void replaceText(EditState& state, std::string replacement) {
+    state.text.swap(replacement);
+    wipe(replacement);
+}
 
 EditState* stateOf(HWND edit) {
     const auto found = edits.find(edit.value());
@@ -139,19 +164,6 @@ int selectionEnd(const EditState& state) {
     return std::max(state.anchor, state.caret);
 }
 
-std::string cased(HWND edit, std::string text) {
-    const DWORD style = styleOf(edit);
-    for (char& c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((style & ES_UPPERCASE) && u >= 'a' && u <= 'z') {
-            c = static_cast<char>(u - 'a' + 'A');
-        } else if ((style & ES_LOWERCASE) && u >= 'A' && u <= 'Z') {
-            c = static_cast<char>(u - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // Replaces the selection with insert, within the limit and, without
 // automatic scrolling, within the visible width. Whether anything changed.
 bool replaceSelection(HWND edit, const std::string& typed) {
@@ -161,7 +173,8 @@ bool replaceSelection(HWND edit, const std::string& typed) {
     }
     const int start = selectionStart(*state);
     const int end = selectionEnd(*state);
-    std::string insert = cased(edit, typed);
+    std::string insert = typed;
+    const WipedOnExit insertWiped(insert);
     const int room = state->limit - (length(*state) - (end - start));
     if (static_cast<int>(insert.size()) > room) {
         insert.resize(static_cast<std::size_t>(std::max(0, room)));
@@ -171,9 +184,11 @@ bool replaceSelection(HWND edit, const std::string& typed) {
         }
     }
     std::string changed = state->text;
+    const WipedOnExit changedWiped(changed);
     changed.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
     if (!(styleOf(edit) & ES_AUTOHSCROLL)) {
         EditState trial = *state;
+        const WipedOnExit trialWiped(trial.text);
         trial.text = changed;
         const Measure measure(trial);
         if (measure.width(shownText(trial), 0, static_cast<int>(changed.size())) >
@@ -188,8 +203,7 @@ bool replaceSelection(HWND edit, const std::string& typed) {
         }
         return false;
     }
-    state->text = changed;
-    state->modified = true;
+    replaceText(*state, changed);
     placeCaret(edit, *state, start + static_cast<int>(insert.size()), false);
     notifyParent(edit, EN_UPDATE);
     notifyParent(edit, EN_CHANGE);
@@ -224,9 +238,7 @@ LRESULT keyDown(HWND edit, EditState& state, WPARAM key) {
             placeCaret(edit, state, length(state), shift);
             return 0;
         case VK_DELETE:
-            if (!(styleOf(edit) & ES_READONLY)) {
-                deleteNext(edit, state, 1);
-            }
+            deleteNext(edit, state, 1);
             return 0;
         default:
             return 0;
@@ -235,9 +247,6 @@ LRESULT keyDown(HWND edit, EditState& state, WPARAM key) {
 
 LRESULT character(HWND edit, EditState& state, WPARAM code) {
     const unsigned char c = static_cast<unsigned char>(code);
-    if (styleOf(edit) & ES_READONLY) {
-        return 0;
-    }
     if (c == '\b') {
         deleteNext(edit, state, -1);
     } else if (c >= 0x20 && c != 0x7F) {
@@ -262,9 +271,8 @@ LRESULT setSelection(HWND edit, EditState& state, LPARAM lParam) {
 
 LRESULT setText(HWND edit, EditState& state, LPARAM lParam) {
     const LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
-    state.text = text != nullptr ? text : "";
+    replaceText(state, text != nullptr ? text : "");
     state.caret = state.anchor = state.scroll = 0;
-    state.modified = false;
     redraw(edit);
     notifyParent(edit, EN_UPDATE);
     notifyParent(edit, EN_CHANGE);
@@ -302,7 +310,7 @@ void paint(HWND edit) {
     };
     const int count = length(*state) - state->scroll;
     TextOut(dc, margin, top, shown.data() + state->scroll, count);
-    const bool showSelection = state->focused || (styleOf(edit) & ES_NOHIDESEL);
+    const bool showSelection = state->focused;
     const int start = std::max(selectionStart(*state), state->scroll);
     const int end = selectionEnd(*state);
     if (showSelection && start < end) {
@@ -392,7 +400,6 @@ LRESULT editMessage(HWND edit, EditState& state, UINT message, WPARAM wParam, LP
         case WM_GETTEXT:
             return copyText(state, wParam, lParam);
         case WM_GETTEXTLENGTH:
-        case EM_LINELENGTH:
             return length(state);
         case WM_KEYDOWN:
             return keyDown(edit, state, wParam);
@@ -417,14 +424,6 @@ LRESULT editMessage(HWND edit, EditState& state, UINT message, WPARAM wParam, LP
         case EM_LIMITTEXT:
             state.limit = wParam != 0 ? wParam : largestLimit;
             return 0;
-        case EM_REPLACESEL:
-            replaceSelection(edit, lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
-            return 0;
-        case EM_GETMODIFY:
-            return state.modified ? TRUE : FALSE;
-        case EM_SETMODIFY:
-            state.modified = wParam != 0;
-            return 0;
         case EM_SETPASSWORDCHAR:
             state.passwordChar = static_cast<char>(wParam);
             state.scroll = 0;
@@ -443,6 +442,9 @@ LRESULT editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return create(edit, *reinterpret_cast<const CREATESTRUCT*>(lParam));
     }
     if (message == WM_DESTROY) {
+        if (EditState* state = stateOf(edit)) {
+            wipe(state->text);
+        }
         edits.erase(edit.value());
         return 0;
     }
@@ -464,6 +466,9 @@ void registerEditClass() {
 }
 
 void clearEdits() {
+    for (auto& entry : edits) {
+        wipe(entry.second.text);
+    }
     edits.clear();
 }
 

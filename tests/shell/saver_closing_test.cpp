@@ -166,11 +166,16 @@ TEST(SaverClosing, TheWindowStaysDrawnActiveAndThePointerHidden) {
 TEST(SaverClosing, AProtectedSaverRefusesUntilTheFileSaysOtherwise) {
     AnchoredSaver saver;
     protect(saver.platform, 1);
+    const auto cancelThePrompt = [&] {
+        saver.platform.whenIdle([&] { saver.platform.pressKey(VK_ESCAPE); });
+    };
+    cancelThePrompt();
     EXPECT_FALSE(saver.closedAfter([](HeadlessPlatform& p) { p.pressKey(VK_ESCAPE); }));
     EXPECT_FALSE(saverInput.closeCheckBusy);
     EXPECT_TRUE(saverInput.mouseAnchorSet);  // a key keeps the anchor
 
     // A refused movement drops the anchor: the next one only records a new one.
+    cancelThePrompt();
     EXPECT_FALSE(saver.closedAfter([](HeadlessPlatform& p) { p.moveMouse(110, 100); }));
     EXPECT_FALSE(saverInput.mouseAnchorSet);
     EXPECT_FALSE(saver.closedAfter([](HeadlessPlatform& p) { p.moveMouse(200, 200); }));

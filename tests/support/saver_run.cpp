@@ -14,6 +14,7 @@
 #include "shell/app_globals.h"
 #include "shell/entry_point.h"
 #include "shell/help_key_filter.h"
+#include "shell/password_dialogs.h"
 #include "shell/saver_fallback.h"
 
 namespace testing_support {
@@ -31,6 +32,7 @@ void resetProgram() {
     transitionCursors.reset();
     saverInput.reset();
     helpKeyFilterState.reset();
+    passwordDialogs.reset();
     installProgramResources();
 }
 

@@ -277,6 +277,42 @@ TEST_F(DialogManagerTest, DisabledControlsRefuseClicksKeysAndMnemonics) {
     EXPECT_EQ(runTestDialog(), IDCANCEL + 100);
 }
 
+TEST_F(DialogManagerTest, DisabledControlsAreDrawnWithGreyText) {
+    auto inkIn = [&](HWND control, std::uint32_t colour) {
+        RECT area;
+        GetWindowRect(control, &area);
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                count += platform.screenPixel(x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    constexpr std::uint32_t black = 0x000000;
+    constexpr std::uint32_t grey = 0x808080;
+    int checkInkBefore = 0;
+    then([&] {
+        const HWND label = GetDlgItem(active(), 10);
+        const HWND check = GetDlgItem(active(), kLoud);
+        EXPECT_GT(inkIn(label, black), 10);
+        EXPECT_EQ(inkIn(label, grey), 0);
+        checkInkBefore = inkIn(check, black);
+        EnableWindow(label, FALSE);
+        EnableWindow(check, FALSE);
+        giveTime(50);
+    });
+    then([&] {
+        const HWND label = GetDlgItem(active(), 10);
+        EXPECT_EQ(inkIn(label, black), 0);
+        EXPECT_GT(inkIn(label, grey), 10);
+        // The box keeps its black inner edge; the label's black is gone.
+        EXPECT_LT(inkIn(GetDlgItem(active(), kLoud), black), checkInkBefore - 10);
+        press(VK_ESCAPE);
+    });
+    runTestDialog();
+}
+
 TEST_F(DialogManagerTest, InitDialogTrueFocusesTheFirstTabStopAndFalseKeepsTheProceduresChoice) {
     recorder().before = [](HWND dialog, UINT message, WPARAM, LPARAM, BOOL& answer) {
         if (message != WM_INITDIALOG) {
@@ -408,6 +444,75 @@ TEST_F(DialogManagerTest, BadHandlesAndTemplatesAreRefused) {
     MSG msg{};
     EXPECT_FALSE(IsDialogMessage(HWND(), &msg));
     EXPECT_FALSE(IsDialogMessage(HWND(), nullptr));
+}
+
+// A control that asks for Enter, as the directory list does while it has
+// the focus: the key goes to it instead of pressing the default button.
+WNDPROC editProcedure = nullptr;
+int returnsSeen = 0;
+
+LRESULT wantsReturn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE && wParam == VK_RETURN) {
+        return DLGC_WANTALLKEYS;
+    }
+    if (message == WM_CHAR && wParam == '\r') {
+        ++returnsSeen;
+        return 0;
+    }
+    return CallWindowProc(editProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(DialogManagerTest, AControlThatWantsAllKeysGetsEnterInsteadOfTheDefaultButton) {
+    returnsSeen = 0;
+    then([&] {
+        const HWND edit = GetDlgItem(active(), kName);
+        editProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(wantsReturn)));
+        press(VK_RETURN);
+    });
+    then([&] {
+        EXPECT_EQ(returnsSeen, 1);
+        EXPECT_TRUE(clicks().empty());
+        press(VK_TAB);  // Tab is still the dialog's
+    });
+    then([&] {
+        EXPECT_EQ(focusId(), kSecret);
+        press(VK_RETURN);
+    });
+    EXPECT_EQ(runTestDialog(), IDOK + 100);
+    EXPECT_EQ(returnsSeen, 1);
+}
+
+TEST_F(DialogManagerTest, MalformedTemplatesMakeSmallerDialogsOrNoneButNeverCrash) {
+    const DialogItemTemplate odd[] = {
+        {1, nullptr, "no class", 0, 0, 10, 10, 0},
+        {2, "nosuchclass", "", 0, 0, 10, 10, 0},
+        {3, "button", nullptr, -30000, -30000, 32767, 32767, BS_PUSHBUTTON | WS_TABSTOP},
+    };
+    DialogTemplate bad = kTemplate;
+    bad.items = nullptr;
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &bad, HWND(), recordingProc), -1);
+
+    bad.items = odd;
+    bad.itemCount = -4;
+    then([&] { press(VK_ESCAPE); });  // no controls: the dialog takes the keys itself
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &bad, HWND(), recordingProc), IDCANCEL + 100);
+
+    bad.itemCount = static_cast<std::int16_t>(std::size(odd));
+    bad.cx = 32767;
+    bad.cy = 32767;
+    bad.caption = nullptr;
+    bad.faceName = nullptr;
+    then([&] {
+        int controls = 0;
+        for (HWND child = GetWindow(active(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            ++controls;
+        }
+        EXPECT_EQ(controls, 1);  // the two without a known class are left out
+        press(VK_ESCAPE);
+    });
+    EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), &bad, HWND(), recordingProc), IDCANCEL + 100);
 }
 
 }  // namespace

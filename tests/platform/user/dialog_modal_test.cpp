@@ -248,6 +248,50 @@ TEST_F(DialogModalTest, EndDialogDuringInitDialogEndsItBeforeItIsShown) {
     EXPECT_FALSE(shown);
 }
 
+// The configuration mode's shape: a hidden outer dialog runs the real one
+// from its WM_INITDIALOG and ends before it is ever shown.
+TEST_F(DialogModalTest, ADialogRunFromAnotherDuringInitDialogHandsTheOwnerBackItsActivation) {
+    const HWND owner = makeOwner();
+    platform.runFor(0);
+    int innerResult = 0;
+    bool outerShown = false;
+    recorder().before = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM, BOOL& answer) {
+        if (message == WM_SHOWWINDOW && wParam) {
+            outerShown = true;
+        }
+        if (message != WM_INITDIALOG) {
+            return false;
+        }
+        innerResult = DialogBoxIndirect(HINSTANCE(), &kInner, dialog, innerProc);
+        EndDialog(dialog, 1);
+        answer = FALSE;
+        return true;
+    };
+    then([&] {
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        press(VK_RETURN);
+    });
+    EXPECT_EQ(runOuter(owner), 1);
+    EXPECT_EQ(innerResult, kInnerResult);
+    EXPECT_FALSE(outerShown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    DestroyWindow(owner);
+}
+
+TEST_F(DialogModalTest, ADialogDestroyedInsteadOfEndedLeavesItsLoopAndLeaksNothing) {
+    recorder().before = [](HWND dialog, UINT message, WPARAM wParam, LPARAM, BOOL& answer) {
+        if (message != WM_COMMAND || wParam != IDOK) {
+            return false;
+        }
+        DestroyWindow(dialog);
+        answer = TRUE;
+        return true;
+    };
+    then([&] { press(VK_RETURN); });
+    EXPECT_EQ(runOuter(HWND()), 0);
+}
+
 TEST_F(DialogModalTest, TheQuitMessageEndsTheDialogAndIsKeptForTheMainLoop) {
     then([&] {
         PostQuitMessage(3);

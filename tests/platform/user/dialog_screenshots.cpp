@@ -51,6 +51,15 @@ BOOL showProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                                0);
         }
     }
+    if (message == WM_INITDIALOG && GetDlgItem(dialog, 1029)) {
+        // The configuration dialog with some options set, as it opens for a
+        // user who has chosen them.
+        CheckDlgButton(dialog, 1029, BST_CHECKED);
+        CheckDlgButton(dialog, 204, BST_CHECKED);
+        CheckDlgButton(dialog, 1031, BST_CHECKED);
+        SetFocus(GetDlgItem(dialog, 1029));
+        return FALSE;
+    }
     if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
         EndDialog(dialog, wParam);
     }
@@ -89,6 +98,13 @@ bool shoot(const Shot& shot, const std::string& directory) {
     platform.whenIdle([&] {
         for (const char* c = shot.typed; *c != '\0'; ++c) {
             platform.typeCharacter(*c);
+        }
+        if (shot.templateId == dialogNewCollection) {  // a selection to see
+            platform.keyDown(VK_SHIFT);
+            platform.pressKey(VK_LEFT);
+            platform.pressKey(VK_LEFT);
+            platform.pressKey(VK_LEFT);
+            platform.keyUp(VK_SHIFT);
         }
     });
     platform.allowTime(100);

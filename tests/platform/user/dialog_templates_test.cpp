@@ -191,15 +191,21 @@ TEST_F(DialogTemplatesTest, ThePasswordPromptKeepsTheFocusInItsEditAndTakesTwent
     }
 }
 
-TEST_F(DialogTemplatesTest, TheIncorrectPasswordNoticeEndsOnEnterAndOnEscape) {
-    for (int key : {VK_RETURN, VK_ESCAPE}) {
+TEST_F(DialogTemplatesTest, TheIncorrectPasswordNoticeEndsOnEnterEscapeAndAClickOnOk) {
+    enum class Way { Enter, Escape, Click };
+    for (Way way : {Way::Enter, Way::Escape, Way::Click}) {
         recorder().commands.clear();
-        then([&, key] {
+        then([&, way] {
             EXPECT_EQ(GetFocus(), active());  // no control takes the focus
-            press(key);
+            if (way == Way::Click) {
+                clickAt(GetDlgItem(active(), IDOK));
+            } else {
+                press(way == Way::Enter ? VK_RETURN : VK_ESCAPE);
+            }
         });
-        EXPECT_EQ(open(dialogInvalidPassword), (key == VK_RETURN ? IDOK : IDCANCEL) + 100);
+        EXPECT_EQ(open(dialogInvalidPassword), (way == Way::Escape ? IDCANCEL : IDOK) + 100);
         EXPECT_EQ(clicks().size(), 1u);
+        EXPECT_EQ(user::liveWindows(), windowsAtStart);
     }
 }
 

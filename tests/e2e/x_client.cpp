@@ -1,0 +1,69 @@
+#include "tests/e2e/x_client.h"
+
+#include <X11/Xlib.h>
+
+namespace e2e {
+
+namespace {
+
+bool grabKeyboard(Display* display) {
+    return XGrabKeyboard(display, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync,
+                         CurrentTime) == GrabSuccess;
+}
+
+}  // namespace
+
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+
+XClient::~XClient() {
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+bool XClient::canGrabKeyboard() {
+    const bool grabbed = grabKeyboard(display_);
+    releaseKeyboard();
+    return grabbed;
+}
+
+bool XClient::canGrabPointer() {
+    const bool grabbed = XGrabPointer(display_, DefaultRootWindow(display_), True, 0, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    XUngrabPointer(display_, CurrentTime);
+    XSync(display_, False);
+    return grabbed;
+}
+
+bool XClient::holdKeyboard() {
+    const bool grabbed = grabKeyboard(display_);
+    XSync(display_, False);
+    return grabbed;
+}
+
+void XClient::releaseKeyboard() {
+    XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+}
+
+void XClient::coverScreen() {
+    const int screen = DefaultScreen(display_);
+    cover_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
+                                 DisplayWidth(display_, screen), DisplayHeight(display_, screen), 0,
+                                 WhitePixel(display_, screen), WhitePixel(display_, screen));
+    XMapRaised(display_, cover_);
+    XSync(display_, False);
+}
+
+bool XClient::coverIsOnTop() {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return false;
+    const bool onTop = count > 0 && children[count - 1] == cover_;
+    XFree(children);
+    return onTop;
+}
+
+}  // namespace e2e

@@ -1,0 +1,36 @@
+// Another client on an X display, for checks of who holds the input. Xlib
+// stays inside its source: its macros clash with GoogleTest's names.
+#pragma once
+
+#include <string>
+
+struct _XDisplay;
+
+namespace e2e {
+
+class XClient {
+  public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+    // Whether a grab of the whole screen's keyboard (pointer) succeeds; one
+    // that does is let go of at once.
+    bool canGrabKeyboard();
+    bool canGrabPointer();
+    // Takes the keyboard and keeps it until released.
+    bool holdKeyboard();
+    void releaseKeyboard();
+    // Maps a window of its own over the whole screen; whether that window is
+    // still the top one of the screen's windows.
+    void coverScreen();
+    bool coverIsOnTop();
+
+  private:
+    _XDisplay* display_;
+    unsigned long cover_ = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,310 @@
+// The Change Password dialog opened on its own, driven by input as a user
+// would: which fields and buttons it offers, what it stores, what it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user/help_viewer.h"
+#include "resources/dialog_templates.h"
+#include "resources/string_ids.h"
+#include "settings/settings_strings.h"
+#include "shell/app_globals.h"
+#include "shell/help_key_filter.h"
+#include "shell/password_dialogs.h"
+#include "tests/shell/password_profile.h"
+#include "tests/support/headless_platform.h"
+#include "tests/support/saver_run.h"
+
+namespace {
+
+using testing_support::HeadlessPlatform;
+
+using Step = std::function<void(HWND active)>;
+
+std::string textOf(HWND window) {
+    char text[256] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+std::string itemText(HWND dialog, int id) {
+    return textOf(GetDlgItem(dialog, id));
+}
+
+bool enabled(HWND dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != 0;
+}
+
+int defaultButton(HWND dialog) {
+    return LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
+}
+
+// Whether one of the window's children shows the text.
+bool showsText(HWND window, const std::string& text) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (textOf(child) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string encoded(const char* password) {
+    char text[passwordBufferSize] = {};
+    copyText(text, password);
+    encodePassword(text);
+    return text;
+}
+
+constexpr const char* missing = "(missing)";
+
+// The program as the configuration run has it when Set Password is pressed:
+// its strings loaded, the F1 filter installed, the profile file given.
+struct ChangePasswordRun {
+    HeadlessPlatform platform;
+
+    explicit ChangePasswordRun(const char* stored) {
+        testing_support::resetProgram();
+        app.appInstance = HINSTANCE(1);
+        LoadString(app.appInstance, stringAppSectionName, app.appSectionName,
+                   sizeof app.appSectionName);
+        app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
+        installHelpKeyFilter(app.appInstance);
+        loadStrings();
+        platform.root().writeFile("c/windows/vantelle.ini",
+                                  testing_support::passwordProfile(stored, 1));
+    }
+    ~ChangePasswordRun() { removeHelpKeyFilter(); }
+
+    // Opens the dialog and does each step when the program is next idle,
+    // with the window active then; the dialog's result.
+    int run(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            platform.whenIdle([step] { step(GetActiveWindow()); });
+        }
+        return runPasswordDialog(app.appInstance, dialogChangePassword, HWND(), DLGCHANGEPASSWORD);
+    }
+    void typeInto(HWND dialog, int editId, const std::string& text) {
+        SetFocus(GetDlgItem(dialog, editId));
+        for (const char c : text) {
+            platform.typeCharacter(c);
+        }
+    }
+    void clickOn(HWND control) {
+        RECT r{};
+        GetWindowRect(control, &r);
+        platform.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    std::string storedPassword() {
+        char text[64] = {};
+        GetPrivateProfileString("ScreenSaver", "Password", missing, text, sizeof text,
+                                "vantelle.ini");
+        return text;
+    }
+};
+
+TEST(ChangePassword, WithoutAPasswordOldIsOffAndEnterCancelsUntilNewHasText) {
+    ChangePasswordRun change(nullptr);
+    EXPECT_EQ(change.run({[&](HWND d) {
+                              EXPECT_FALSE(enabled(d, oldPasswordEditId));
+                              EXPECT_FALSE(enabled(d, oldPasswordLabelId));
+                              for (const int id : {newPasswordEditId, newPasswordLabelId,
+                                                   retypePasswordEditId, retypePasswordLabelId}) {
+                                  EXPECT_TRUE(enabled(d, id)) << id;
+                              }
+                              EXPECT_FALSE(enabled(d, IDOK));
+                              EXPECT_EQ(defaultButton(d), IDCANCEL);
+                              EXPECT_EQ(GetFocus(), GetDlgItem(d, newPasswordEditId));
+                              change.platform.typeCharacter('a');
+                          },
+                          [&](HWND d) {
+                              EXPECT_TRUE(enabled(d, IDOK));
+                              EXPECT_EQ(defaultButton(d), IDOK);
+                              change.platform.pressKey(VK_BACK);
+                          },
+                          [&](HWND d) {
+                              EXPECT_FALSE(enabled(d, IDOK));
+                              EXPECT_EQ(defaultButton(d), IDCANCEL);
+                              change.platform.pressKey(VK_RETURN);
+                          }}),
+              0);
+    EXPECT_EQ(change.storedPassword(), missing);
+}
+
+TEST(ChangePassword, WithAPasswordNewAndRetypeWaitForTheOldOne) {
+    ChangePasswordRun change("secret");
+    const auto newAndRetypeEnabled = [](HWND d, bool on) {
+        for (const int id :
+             {newPasswordEditId, newPasswordLabelId, retypePasswordEditId, retypePasswordLabelId}) {
+            EXPECT_EQ(enabled(d, id), on) << id;
+        }
+    };
+    EXPECT_EQ(change.run({[&](HWND d) {
+                              newAndRetypeEnabled(d, false);
+                              EXPECT_TRUE(enabled(d, oldPasswordEditId));
+                              EXPECT_TRUE(enabled(d, IDOK));
+                              EXPECT_EQ(defaultButton(d), IDOK);
+                              EXPECT_EQ(GetFocus(), GetDlgItem(d, oldPasswordEditId));
+                              change.platform.typeCharacter('x');
+                          },
+                          [&](HWND d) {
+                              newAndRetypeEnabled(d, true);
+                              change.platform.pressKey(VK_BACK);
+                          },
+                          [&](HWND d) {
+                              newAndRetypeEnabled(d, false);
+                              change.platform.pressKey(VK_ESCAPE);
+                          }}),
+              0);
+    EXPECT_EQ(change.storedPassword(), encoded("secret"));
+}
+
+TEST(ChangePassword, StoresTheNewPasswordEncodedAndRemovesItWhenNewIsLeftEmpty) {
+    const struct {
+        const char* stored;
+        const char* oldText;
+        const char* newText;
+        const char* retypeText;
+        std::string expected;
+    } cases[] = {
+        {nullptr, "", "Hello", "hello", encoded("HELLO")},  // retyped in another case
+        {"secret", "SECRET", "new one", "new one", encoded("NEW ONE")},
+        {"secret", "secret", "", "", ""},
+        {"", "", "abc", "abc", encoded("ABC")},
+        // Each field takes 20 characters.
+        {nullptr, "", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy",
+         encoded("ABCDEFGHIJKLMNOPQRST")},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrstuvwxy", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        ChangePasswordRun change(c.stored);
+        EXPECT_EQ(change.run({[&](HWND d) { change.typeInto(d, oldPasswordEditId, c.oldText); },
+                              [&](HWND d) { change.typeInto(d, newPasswordEditId, c.newText); },
+                              [&](HWND d) {
+                                  for (const int id : {oldPasswordEditId, newPasswordEditId}) {
+                                      EXPECT_LE(GetWindowTextLength(GetDlgItem(d, id)),
+                                                maxPasswordLength);
+                                  }
+                                  change.typeInto(d, retypePasswordEditId, c.retypeText);
+                                  change.platform.pressKey(VK_RETURN);
+                              }}),
+                  1)
+            << c.newText;
+        EXPECT_EQ(change.storedPassword(), c.expected) << c.newText;
+    }
+}
+
+TEST(ChangePassword, AWrongOldPasswordClearsAllFieldsAndDifferentNewOnesClearBoth) {
+    const struct {
+        const char* oldText;
+        const char* retypeText;
+        const char* message;
+        int focus;
+        const char* oldAfter;
+    } cases[] = {
+        {"wrong", "same",
+         "The value for Old Password is not correct.\n\nCheck your screen-saver password, and "
+         "then try again.",
+         oldPasswordEditId, ""},
+        {"secret", "other",
+         "The values for New Password and Retype New Password do not match.\n\nTry again.",
+         newPasswordEditId, "secret"},
+    };
+    for (const auto& c : cases) {
+        ChangePasswordRun change("secret");
+        HWND dialog{};
+        EXPECT_EQ(change.run({[&](HWND d) {
+                                  dialog = d;
+                                  change.typeInto(d, oldPasswordEditId, c.oldText);
+                              },
+                              [&](HWND d) {
+                                  change.typeInto(d, newPasswordEditId, "same");
+                                  change.typeInto(d, retypePasswordEditId, c.retypeText);
+                                  change.platform.pressKey(VK_RETURN);
+                              },
+                              [&](HWND box) {
+                                  EXPECT_NE(box, dialog);
+                                  EXPECT_EQ(textOf(box), "Change Password");
+                                  EXPECT_TRUE(showsText(box, c.message)) << c.oldText;
+                                  change.platform.pressKey(VK_RETURN);
+                              },
+                              [&](HWND d) {
+                                  EXPECT_EQ(d, dialog);
+                                  EXPECT_EQ(itemText(d, oldPasswordEditId), c.oldAfter);
+                                  EXPECT_EQ(itemText(d, newPasswordEditId), "");
+                                  EXPECT_EQ(itemText(d, retypePasswordEditId), "");
+                                  EXPECT_EQ(GetFocus(), GetDlgItem(d, c.focus)) << c.oldText;
+                                  change.platform.pressKey(VK_ESCAPE);
+                              }}),
+                  0)
+            << c.oldText;
+        EXPECT_EQ(change.storedPassword(), encoded("secret")) << c.oldText;
+    }
+}
+
+TEST(ChangePassword, HelpOpensAtThePasswordsTopicAndClosesAsTheDialogEnds) {
+    const struct {
+        const char* name;
+        std::function<void(ChangePasswordRun&, HWND)> ask;
+        int endCommand;
+        int result;
+    } cases[] = {
+        {"f1", [](ChangePasswordRun& c, HWND) { c.platform.pressKey(VK_F1); }, IDCANCEL, 0},
+        {"button",
+         [](ChangePasswordRun& c, HWND d) { c.clickOn(GetDlgItem(d, passwordHelpButtonId)); }, IDOK,
+         1},
+    };
+    for (const auto& c : cases) {
+        ChangePasswordRun change("secret");
+        HWND dialog{};
+        EXPECT_EQ(change.run({[&](HWND d) {
+                                  dialog = d;
+                                  change.typeInto(d, oldPasswordEditId, "secret");
+                                  c.ask(change, d);
+                              },
+                              [&](HWND) {
+                                  EXPECT_TRUE(user::helpViewerWindow()) << c.name;
+                                  EXPECT_EQ(user::helpViewerContext(), 9000) << c.name;
+                                  EXPECT_TRUE(passwordDialogs.passwordHelpOpened) << c.name;
+                                  // The viewer may have the keyboard now: the
+                                  // dialog's button, as a click would press it.
+                                  PostMessage(dialog, WM_COMMAND, c.endCommand, 0);
+                              }}),
+                  c.result)
+            << c.name;
+        EXPECT_FALSE(user::helpViewerWindow()) << c.name;
+    }
+}
+
+TEST(ChangePassword, HelpThatCannotStartIsToldInAMessageTitledVantelle) {
+    ChangePasswordRun change(nullptr);
+    // A help file that is there but cannot be read (without one, the
+    // program's own would be installed).
+    std::filesystem::create_directories(change.platform.root().path() / "c/windows/vantelle.hlp");
+    HWND dialog{};
+    EXPECT_EQ(change.run({[&](HWND d) {
+                              dialog = d;
+                              change.platform.pressKey(VK_F1);
+                          },
+                          [&](HWND box) {
+                              EXPECT_NE(box, dialog);
+                              EXPECT_EQ(textOf(box), "Vantelle");
+                              EXPECT_TRUE(showsText(
+                                  box,
+                                  "Not enough memory to start Help.\n\nQuit one or more "
+                                  "applications to increase available memory, and then try "
+                                  "again."));
+                              change.platform.pressKey(VK_RETURN);
+                          },
+                          [&](HWND d) {
+                              EXPECT_EQ(d, dialog);
+                              EXPECT_FALSE(passwordDialogs.passwordHelpOpened);
+                              change.platform.pressKey(VK_ESCAPE);
+                          }}),
+              0);
+}
+
+}  // namespace

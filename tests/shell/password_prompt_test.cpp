@@ -1,0 +1,398 @@
+// The password prompt over a protected saver, and the Incorrect password
+// notice inside it, driven by input as a user would.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/saver_state.h"
+#include "platform/user/help_viewer.h"
+#include "shell/app_globals.h"
+#include "shell/help_key_filter.h"
+#include "shell/password_dialogs.h"
+#include "shell/saver_fallback.h"
+#include "tests/shell/password_profile.h"
+#include "tests/support/headless_platform.h"
+#include "tests/support/saver_run.h"
+
+namespace {
+
+using testing_support::HeadlessPlatform;
+
+constexpr std::uint32_t settleMs = 200;
+constexpr POINT anchor = {100, 100};
+
+void typeText(HeadlessPlatform& platform, const std::string& text) {
+    for (const char c : text) {
+        platform.typeCharacter(c);
+    }
+}
+
+std::string titleOf(HWND window) {
+    char title[64] = {};
+    GetWindowText(window, title, sizeof title);
+    return title;
+}
+
+void clickOn(HeadlessPlatform& platform, HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    platform.click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+using Step = std::function<void(HWND active)>;
+
+// A saver shown with the profile file given, its mouse anchor recorded.
+struct ProtectedSaver {
+    HeadlessPlatform platform;
+    HWND window;
+
+    explicit ProtectedSaver(const char* password, int pwProtected = 1) {
+        protect(password, pwProtected);
+        window = testing_support::startSaver();
+        platform.runFor(settleMs);
+        platform.moveMouse(anchor.x, anchor.y);
+        platform.runFor(settleMs);
+    }
+    void protect(const char* password, int pwProtected) {
+        platform.root().writeFile("c/windows/vantelle.ini",
+                                  testing_support::passwordProfile(password, pwProtected));
+    }
+    // Gives the input that makes a close request, then does each step when
+    // the program is next idle, with the window that is active then (the
+    // prompt or the notice while they are up). True when the saver closed.
+    bool request(const std::function<void(HeadlessPlatform&)>& input,
+                 const std::vector<Step>& steps) {
+        input(platform);
+        for (const Step& step : steps) {
+            platform.whenIdle([step] { step(GetActiveWindow()); });
+        }
+        return platform.runFor(settleMs);
+    }
+    // A step that tells whether a prompt came up, cancelling it if so.
+    Step cancelAnyPrompt(bool& prompted) {
+        return [this, &prompted](HWND active) {
+            prompted = active != window;
+            if (prompted) {
+                platform.pressKey(VK_ESCAPE);
+            }
+        };
+    }
+};
+
+void pressSpace(HeadlessPlatform& platform) {
+    platform.pressKey(VK_SPACE);
+}
+
+TEST(PasswordPrompt, ClosesTheSaverOnlyOnTheStoredPasswordInEitherCase) {
+    const struct {
+        const char* stored;  // null: no password stored
+        const char* typed;
+        bool closes;
+    } cases[] = {
+        {"Secret", "secret", true}, {"Secret", "SECRET", true},
+        {"Secret", "secre", false}, {"Secret", "secrets", false},
+        {"Secret", "", false},      {nullptr, "", true},
+        {nullptr, "x", false},      {"", "", true},
+        {"", " ", false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.stored ? c.stored : "(none)") + " / " + c.typed;
+        ProtectedSaver saver(c.stored);
+        HWND prompt{};
+        bool noticeShown = false;
+        const bool closed = saver.request(
+            pressSpace, {[&](HWND active) {
+                             prompt = active;
+                             typeText(saver.platform, c.typed);
+                             saver.platform.pressKey(VK_RETURN);
+                         },
+                         [&](HWND active) {
+                             noticeShown = active != prompt && passwordDialogs.invalidNoticeUp;
+                             saver.platform.pressKey(VK_RETURN);
+                         }});
+        EXPECT_NE(prompt, saver.window) << name;
+        EXPECT_EQ(closed, c.closes) << name;
+        EXPECT_EQ(noticeShown, !c.closes) << name;
+        EXPECT_FALSE(IsWindow(prompt)) << name;
+        if (!c.closes) {
+            EXPECT_TRUE(IsWindow(saver.window)) << name;
+            EXPECT_FALSE(saverInput.closeCheckBusy) << name;
+            EXPECT_FALSE(passwordDialogs.invalidNoticeUp) << name;
+        }
+    }
+}
+
+TEST(PasswordPrompt, TheNoticeEndsByItsButtonOrItsMenuAndTakesThePromptWithIt) {
+    const struct {
+        const char* name;
+        std::function<void(HeadlessPlatform&, HWND)> dismiss;
+    } cases[] = {
+        {"enter", [](HeadlessPlatform& p, HWND) { p.pressKey(VK_RETURN); }},
+        {"button", [](HeadlessPlatform& p, HWND n) { clickOn(p, GetDlgItem(n, IDOK)); }},
+        {"menu close",
+         [](HeadlessPlatform&, HWND n) { SendMessage(n, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& c : cases) {
+        ProtectedSaver saver("secret");
+        HWND prompt{};
+        HWND notice{};
+        EXPECT_FALSE(saver.request(
+            pressSpace, {[&](HWND active) {
+                             prompt = active;
+                             typeText(saver.platform, "wrong");
+                             saver.platform.pressKey(VK_RETURN);
+                         },
+                         [&](HWND active) {
+                             notice = active;
+                             EXPECT_EQ(titleOf(notice), "Vantelle") << c.name;
+                             EXPECT_EQ(
+                                 SendDlgItemMessage(notice, passwordIconId, STM_GETICON, 0, 0),
+                                 LoadIcon(HINSTANCE(), IDI_HAND).value())
+                                 << c.name;
+                             // Switching away is refused while the notice is up.
+                             SendMessage(notice, WM_SYSCOMMAND, SC_TASKLIST, 0);
+                             SendMessage(notice, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+                         },
+                         [&](HWND active) {
+                             EXPECT_EQ(active, notice) << c.name;
+                             c.dismiss(saver.platform, notice);
+                         }}))
+            << c.name;
+        EXPECT_TRUE(passwordDialogs.invalidNoticeEnded) << c.name;
+        EXPECT_FALSE(IsWindow(notice)) << c.name;
+        EXPECT_FALSE(IsWindow(prompt)) << c.name;
+        EXPECT_TRUE(IsWindow(saver.window)) << c.name;
+    }
+}
+
+TEST(PasswordPrompt, OpensCentredTitledLimitedAndRefusesTheSystemsWaysOut) {
+    ProtectedSaver saver("secret");
+    app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
+    installHelpKeyFilter(app.appInstance);
+    HWND prompt{};
+    EXPECT_FALSE(saver.request(
+        pressSpace, {[&](HWND active) {
+                         prompt = active;
+                         RECT r{};
+                         GetWindowRect(prompt, &r);
+                         EXPECT_EQ(r.left, 320 - (r.right - r.left) / 2);
+                         EXPECT_EQ(r.top, 240 - (r.bottom - r.top) / 2);
+                         EXPECT_EQ(titleOf(prompt), "Vantelle");
+                         EXPECT_EQ(SendDlgItemMessage(prompt, passwordIconId, STM_GETICON, 0, 0),
+                                   LoadIcon(HINSTANCE(), IDI_EXCLAMATION).value());
+                         EXPECT_EQ(GetFocus(), GetDlgItem(prompt, promptPasswordEditId));
+                         // The menu's Close is grey: setting it grey again reports it was.
+                         EXPECT_EQ(EnableMenuItem(GetSystemMenu(prompt, FALSE), SC_CLOSE,
+                                                  MF_BYCOMMAND | MF_DISABLED | MF_GRAYED),
+                                   static_cast<int>(MF_DISABLED | MF_GRAYED));
+                         for (const UINT command :
+                              {SC_CLOSE, SC_TASKLIST, SC_HOTKEY, SC_NEXTWINDOW, SC_PREVWINDOW}) {
+                             SendMessage(prompt, WM_SYSCOMMAND, command, 0);
+                         }
+                         typeText(saver.platform, "abcdefghijklmnopqrstuvwxy");
+                     },
+                     [&](HWND active) {
+                         EXPECT_EQ(active, prompt);
+                         EXPECT_EQ(GetWindowTextLength(GetDlgItem(prompt, promptPasswordEditId)),
+                                   maxPasswordLength);
+                         // Alt+F4 asks for the menu's Close, which stays refused.
+                         saver.platform.keyDown(VK_MENU);
+                         saver.platform.pressKey(VK_F4);
+                         saver.platform.keyUp(VK_MENU);
+                     },
+                     [&](HWND active) {
+                         EXPECT_EQ(active, prompt);
+                         saver.platform.pressKey(VK_F1);  // no help here
+                     },
+                     [&](HWND active) {
+                         EXPECT_EQ(active, prompt);
+                         EXPECT_FALSE(user::helpViewerWindow());
+                         saver.platform.pressKey(VK_ESCAPE);
+                     }}));
+    EXPECT_FALSE(IsWindow(prompt));
+    EXPECT_TRUE(IsWindow(saver.window));
+    removeHelpKeyFilter();
+}
+
+// What the password edit was given to show, seen through a subclass.
+struct EditTexts {
+    static inline WNDPROC original = nullptr;
+    static inline std::vector<std::string> set;
+
+    static LRESULT proc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SETTEXT) {
+            set.emplace_back(reinterpret_cast<LPCSTR>(lParam));
+        }
+        return CallWindowProc(original, edit, message, wParam, lParam);
+    }
+    static void watch(HWND edit) {
+        set.clear();
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLong(edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
+    }
+};
+
+TEST(PasswordPrompt, OverwritesThenEmptiesItsEditAsItEnds) {
+    for (const char* typed : {"secret", "wrong one"}) {
+        ProtectedSaver saver("secret");
+        saver.request(pressSpace, {[&](HWND prompt) {
+                                       EditTexts::watch(GetDlgItem(prompt, promptPasswordEditId));
+                                       typeText(saver.platform, typed);
+                                       saver.platform.pressKey(VK_RETURN);
+                                   },
+                                   [&](HWND) { saver.platform.pressKey(VK_RETURN); }});
+        const std::vector<std::string> expected = {std::string(std::strlen(typed), '*'), ""};
+        EXPECT_EQ(EditTexts::set, expected) << typed;
+    }
+}
+
+TEST(PasswordPrompt, LetsItselfBeDeactivatedOnlyWhileTheNoticeIsUp) {
+    for (const UINT message : {WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCACTIVATE}) {
+        passwordDialogs.reset();
+        EXPECT_EQ(DLGGETPASSWORD(HWND(), message, 0, 0), TRUE) << message;
+        EXPECT_EQ(DLGGETPASSWORD(HWND(), message, 1, 0), FALSE) << message;
+        passwordDialogs.invalidNoticeUp = 1;
+        EXPECT_EQ(DLGGETPASSWORD(HWND(), message, 0, 0), FALSE) << message;
+    }
+}
+
+// The menu's Close is grey in the prompt as well, so the window manager
+// already stops some of these: the answers themselves are the contract.
+TEST(PasswordPrompt, RefusesTheSystemCommandsThatSwitchAwayOrClose) {
+    const struct {
+        UINT command;
+        BOOL prompt;       // the prompt's answer, alone
+        BOOL promptUnder;  // and while the notice is up over it
+        BOOL notice;
+    } cases[] = {
+        {SC_NEXTWINDOW, TRUE, FALSE, TRUE}, {SC_PREVWINDOW, TRUE, FALSE, TRUE},
+        {SC_CLOSE, TRUE, TRUE, FALSE},      {SC_TASKLIST, TRUE, TRUE, TRUE},
+        {SC_HOTKEY, TRUE, TRUE, TRUE},      {SC_MOVE, FALSE, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        passwordDialogs.reset();
+        EXPECT_EQ(DLGGETPASSWORD(HWND(), WM_SYSCOMMAND, c.command, 0), c.prompt) << c.command;
+        EXPECT_EQ(DLGINVALIDPASSWORD(HWND(), WM_SYSCOMMAND, c.command, 0), c.notice) << c.command;
+        passwordDialogs.invalidNoticeUp = 1;
+        EXPECT_EQ(DLGGETPASSWORD(HWND(), WM_SYSCOMMAND, c.command, 0), c.promptUnder) << c.command;
+    }
+}
+
+TEST(PasswordPrompt, CentringTruncatesEachHalfTowardZero) {
+    const struct {
+        RECT window;
+        SIZE screen;
+        POINT origin;
+    } cases[] = {
+        {{0, 0, 200, 100}, {640, 480}, {220, 190}},
+        {{250, 175, 451, 286}, {640, 480}, {220, 185}},  // odd sizes: half of -201 is -100
+        {{0, 0, 801, 601}, {640, 480}, {-80, -60}},      // larger than the screen
+        {{0, 0, 200, 100}, {641, 481}, {220, 190}},
+    };
+    for (const auto& c : cases) {
+        const POINT origin = centredDialogOrigin(c.window, c.screen);
+        EXPECT_EQ(origin.x, c.origin.x) << c.window.right << " on " << c.screen.cx;
+        EXPECT_EQ(origin.y, c.origin.y) << c.window.bottom << " on " << c.screen.cy;
+    }
+}
+
+TEST(PasswordPrompt, MouseMovementWhileItIsUpDoesNothing) {
+    ProtectedSaver saver("secret");
+    HWND prompt{};
+    EXPECT_FALSE(saver.request(pressSpace, {[&](HWND active) {
+                                                prompt = active;
+                                                saver.platform.moveMouse(400, 300);
+                                            },
+                                            [&](HWND active) {
+                                                EXPECT_EQ(active, prompt);
+                                                saver.platform.moveMouse(10, 10);
+                                                SendMessage(saver.window, WM_MOUSEMOVE, 0, 0);
+                                            },
+                                            [&](HWND active) {
+                                                EXPECT_EQ(active, prompt);
+                                                EXPECT_TRUE(saverInput.closeCheckBusy);
+                                                saver.platform.pressKey(VK_ESCAPE);
+                                            }}));
+    EXPECT_TRUE(IsWindow(saver.window));
+    EXPECT_FALSE(saverInput.closeCheckBusy);
+}
+
+TEST(PasswordPrompt, AfterARefusalAMovementAnchorsAfreshButAKeyKeepsTheAnchor) {
+    ProtectedSaver saver("secret");
+    bool prompted = false;
+
+    // Refused after a key: the anchor stays, and 4 pixels from it prompt again.
+    EXPECT_FALSE(saver.request(pressSpace, {saver.cancelAnyPrompt(prompted)}));
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(saverInput.mouseAnchorSet);
+    EXPECT_EQ(saverInput.mouseAnchor.x, anchor.x);
+    EXPECT_EQ(saverInput.mouseAnchor.y, anchor.y);
+    EXPECT_FALSE(
+        saver.request([](HeadlessPlatform& p) { p.moveMouse(104, 100); }, {[&](HWND active) {
+                          prompted = active != saver.window;
+                          clickOn(saver.platform, GetDlgItem(active, IDCANCEL));
+                      }}));
+    EXPECT_TRUE(prompted);
+
+    // Refused after a movement: the next movement only records a new anchor.
+    EXPECT_FALSE(saverInput.mouseAnchorSet);
+    EXPECT_FALSE(saver.request([](HeadlessPlatform& p) { p.moveMouse(300, 300); },
+                               {saver.cancelAnyPrompt(prompted)}));
+    EXPECT_FALSE(prompted);
+    EXPECT_TRUE(saverInput.mouseAnchorSet);
+    EXPECT_EQ(saverInput.mouseAnchor.x, 300);
+    EXPECT_EQ(saverInput.mouseAnchor.y, 300);
+    EXPECT_TRUE(IsWindow(saver.window));
+}
+
+TEST(PasswordPrompt, TheProtectionFlagIsReadAtEveryCloseRequest) {
+    ProtectedSaver saver("secret", 0);
+    bool prompted = false;
+    saver.protect("secret", 1);
+    EXPECT_FALSE(saver.request(pressSpace, {saver.cancelAnyPrompt(prompted)}));
+    EXPECT_TRUE(prompted);
+
+    saver.protect("secret", 0);
+    prompted = false;
+    EXPECT_TRUE(saver.request(pressSpace, {saver.cancelAnyPrompt(prompted)}));
+    EXPECT_FALSE(prompted);
+    EXPECT_EQ(saver.platform.exitCode(), 0);
+}
+
+// The lit pixels of the logo's area on a 640 x 480 screen.
+int litInLogoArea(HeadlessPlatform& platform) {
+    int lit = 0;
+    for (int y = 187; y < 187 + 105; ++y) {
+        for (int x = 140; x < 140 + 359; ++x) {
+            lit += (platform.screenPixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+TEST(PasswordPrompt, WhenItClosesTheScreenIsErasedToTheLogoAndTheCountdownRestarts) {
+    ProtectedSaver saver("secret");
+    saver.platform.runFor(1500);
+    ASSERT_EQ(litInLogoArea(saver.platform), 0);  // the logo's second is over
+    ::saver.logoShown = 0;
+    ::saver.TickCountdown = 1000;
+    RECT promptRect{};
+    EXPECT_FALSE(saver.request(
+        pressSpace, {[&](HWND active) {
+            GetWindowRect(active, &promptRect);
+            EXPECT_NE(
+                saver.platform.screenPixel(promptRect.left + 4, promptRect.top + 4) & 0xFFFFFF, 0u);
+            saver.platform.pressKey(VK_ESCAPE);
+        }}));
+    EXPECT_TRUE(::saver.logoShown);
+    EXPECT_GT(::saver.TickCountdown, 10);  // a second again
+    EXPECT_LE(::saver.TickCountdown, 20);
+    EXPECT_GT(litInLogoArea(saver.platform), 359 * 105 / 10);
+    // Where the prompt was, outside the logo, is black again.
+    EXPECT_EQ(saver.platform.screenPixel(promptRect.left + 4, promptRect.top + 4) & 0xFFFFFF, 0u);
+}
+
+}  // namespace
