@@ -365,6 +365,9 @@ LRESULT comboMessage(HWND combo, ComboBox& box, UINT message, WPARAM wParam, LPA
     for (const ListMessage& forwarded : listMessages) {
         if (forwarded.combo == message) {
             const LRESULT result = SendMessage(box.list, forwarded.list, wParam, lParam);
+            if (box.dropped && forwarded.repaints) {
+                box.selectionAtOpen = selection(box);  // the program's choice is no hover
+            }
             if (forwarded.repaints) {
                 InvalidateRect(combo, nullptr, FALSE);
             }

@@ -175,6 +175,13 @@ TEST_F(ComboBoxTest, HoverThenEscapeOrAClickOutsideKeepsTheSelection) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 0);
 }
 
+TEST_F(ComboBoxTest, TheProgramsSelectionWhileOpenStaysAfterEscape) {
+    press(VK_F4);
+    SendMessage(combo, CB_SETCURSEL, 5, 0);
+    press(VK_ESCAPE);
+    EXPECT_EQ(current(), 5);
+}
+
 TEST_F(ComboBoxTest, LosingFocusClosesIt) {
     press(VK_F4);
     SetFocus(parent);
