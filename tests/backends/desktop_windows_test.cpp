@@ -62,6 +62,8 @@ class DesktopWindowsOnX : public testing::Test {
 };
 
 TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButtons) {
+    folder_.writeFile(std::string("c/windows/") + desktop::kHelpFile,
+                      std::string("#topic 0 ") + desktop::kHelpTitle + "\nThe index.\n");
     e2e::Process program({DESKTOP_BINARY, "--root=" + folder_.path().string(), "/c"}, environment_);
     ASSERT_TRUE(program.started());
     ASSERT_EQ(waitForWindow(desktop::kMainTitle), 0);
@@ -98,7 +100,18 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
          ++attempt) {
         e2e::pause(50);
     }
-    ASSERT_EQ(xdotool({"key", "shift+Tab", "Return"}), 0);
+    // Tab from Open to Help and Space opens the help viewer, a window of
+    // its own; Escape closes it and the dialog has the focus again, where
+    // Shift+Tab twice goes back to OK and Enter presses it.
+    ASSERT_EQ(xdotool({"key", "Tab", "space"}), 0);
+    ASSERT_EQ(waitForWindow(desktop::kHelpTitle), 0);
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    for (int attempt = 0;
+         attempt < 100 && xdotool({"search", "--onlyvisible", "--name", desktop::kHelpTitle}) == 0;
+         ++attempt) {
+        e2e::pause(50);
+    }
+    ASSERT_EQ(xdotool({"key", "shift+Tab", "shift+Tab", "Return"}), 0);
     EXPECT_EQ(program.waitForExit(10000), desktop::kExitBase + 1 + 2 * desktop::kChoiceWeight);
 }
 

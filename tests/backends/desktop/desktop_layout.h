@@ -7,6 +7,8 @@ namespace desktop {
 
 constexpr char kMainTitle[] = "Desktop Dialog";
 constexpr char kSubTitle[] = "Sub Dialog";
+constexpr char kHelpFile[] = "demo.hlp";  // in the Windows directory
+constexpr char kHelpTitle[] = "Demo Help";
 // The dialog's place on the screen; its client area starts inside its
 // modal frame (4 pixels) and below its caption.
 constexpr int kDialogLeft = 40, kDialogTop = 30;
