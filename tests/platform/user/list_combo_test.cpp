@@ -211,6 +211,19 @@ TEST_F(ComboBoxTest, ListMessagesReachTheItems) {
     EXPECT_TRUE(notifications(combo).empty()) << "messages from the program notify nothing";
 }
 
+TEST_F(ComboBoxTest, TheFieldIsSunkenInTheThreeDimensionalLook) {
+    SetFocus(parent);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(10, 10), 0x000000u) << "a plain black frame";
+    Ctl3dRegister(HINSTANCE());
+    Ctl3dAutoSubclass(HINSTANCE());
+    InvalidateRect(combo, nullptr, TRUE);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(10, 10), colourOf(COLOR_BTNSHADOW));
+    EXPECT_EQ(platform.screenPixel(11, 11), 0x000000u);
+    Ctl3dUnregister(HINSTANCE());
+}
+
 TEST_F(ComboBoxTest, DestroyingTheWindowsLeavesNothingBehind) {
     press(VK_F4);
     DestroyWindow(parent);
