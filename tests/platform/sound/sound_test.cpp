@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/headless/headless_backend.h"
-#include "platform/kernel/drive_view.h"
-#include "platform/platform.h"
 #include "tests/platform/sound/wave_images.h"
-#include "tests/support/temp_root.h"
+#include "tests/support/headless_platform.h"
 
 namespace {
 
@@ -19,17 +16,9 @@ std::string bytesOf(const std::vector<std::uint8_t>& image) {
 
 class SndPlaySound : public testing::Test {
   protected:
-    void SetUp() override {
-        platform::start(backend_);
-        kernel::configureDrives(root_.path().string());
-    }
-    void TearDown() override {
-        platform::reset();
-        platform::setBackend(nullptr);
-    }
-
-    testing_support::TempRoot root_;
-    headless::HeadlessBackend backend_{64, 48, 0};
+    testing_support::HeadlessPlatform platform_{64, 48, 0};
+    headless::HeadlessBackend& backend_ = platform_.backend();
+    const testing_support::TempRoot& root_ = platform_.root();
 };
 
 TEST_F(SndPlaySound, PlaysAWaveFileOfTheDriveViewWhateverTheLetterCase) {
