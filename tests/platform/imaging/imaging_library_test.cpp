@@ -7,11 +7,9 @@
 
 #include "platform/faults.h"
 #include "platform/imaging/imaging.h"
-#include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_state.h"
+#include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/picture_files.h"
-#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -40,18 +38,16 @@ std::string photoPng(int width, int height) {
     return picture_files::makePng(picture);
 }
 
-class ImagingLibraryTest : public ::testing::Test {
+class ImagingLibraryTest : public KernelTest {
   protected:
     void SetUp() override {
-        kernel::reset();
-        kernel::configureDrives(root.path().string());
+        KernelTest::SetUp();
         blocksAtStart = kernel::liveGlobalBlocks();
     }
     void TearDown() override {
         EXPECT_EQ(kernel::liveGlobalBlocks(), blocksAtStart);
         EXPECT_EQ(kernel::liveFiles(), 0);
-        platform::clearFaults();
-        kernel::reset();
+        KernelTest::TearDown();
     }
 
     HGLOBAL expandJpeg(const char* path, WORD options, WORD& status) {
@@ -60,7 +56,6 @@ class ImagingLibraryTest : public ::testing::Test {
         return PICEXPANDJPEGTODIB(path, parameters, &status);
     }
 
-    testing_support::TempRoot root;
     int blocksAtStart = 0;
 };
 
