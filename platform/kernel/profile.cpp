@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/kernel/atomic_file.h"
+#include "platform/kernel/drive_map.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_text.h"
@@ -12,7 +13,6 @@ namespace kernel {
 
 namespace {
 
-constexpr const char* windowsDirectory = "C:\\WINDOWS";
 constexpr const char* systemProfile = "win.ini";
 
 std::optional<std::filesystem::path> profilePath(LPCSTR file) {
