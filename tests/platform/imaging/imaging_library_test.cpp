@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_checks.h"
 #include "platform/faults.h"
 #include "platform/imaging/imaging.h"
 #include "platform/kernel/kernel.h"
@@ -13,17 +14,13 @@
 
 namespace {
 
+using picture_checks::dwordAt;
+
 std::vector<std::uint8_t> contentsOf(HGLOBAL block) {
     const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
     std::vector<std::uint8_t> out(bytes, bytes + GlobalSize(block));
     GlobalUnlock(block);
     return out;
-}
-
-std::uint32_t dwordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    std::uint32_t value;
-    std::memcpy(&value, &bytes[at], 4);
-    return value;
 }
 
 std::string photoJpeg(int width, int height) {
