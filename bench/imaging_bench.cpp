@@ -20,6 +20,7 @@
 #include "platform/imaging/jpeg_expander.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
+#include "tests/platform/imaging/picture_checks.h"
 #include "tests/support/temp_root.h"
 
 // After the platform's headers: libjpeg's own TRUE and FALSE are macros.
@@ -28,6 +29,7 @@
 
 namespace {
 
+using picture_checks::bytesOf;
 using Size = std::pair<int, int>;
 
 const std::string& jpegFile(Size size) {
@@ -36,10 +38,6 @@ const std::string& jpegFile(Size size) {
 
 const std::string& pngFile(Size size) {
     return photoPng(size.first, size.second);
-}
-
-const std::uint8_t* bytesOf(const std::string& file) {
-    return reinterpret_cast<const std::uint8_t*>(file.data());
 }
 
 Size sizeOf(const benchmark::State& state) {
