@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,8 @@
 #include "platform/imaging/jpeg_expander.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
+#include "tests/platform/imaging/picture_checks.h"
+#include "tests/support/temp_root.h"
 
 // After the platform's headers: libjpeg's own TRUE and FALSE are macros.
 #include <jpeglib.h>
@@ -28,6 +29,7 @@
 
 namespace {
 
+using picture_checks::bytesOf;
 using Size = std::pair<int, int>;
 
 const std::string& jpegFile(Size size) {
@@ -36,10 +38,6 @@ const std::string& jpegFile(Size size) {
 
 const std::string& pngFile(Size size) {
     return photoPng(size.first, size.second);
-}
-
-const std::uint8_t* bytesOf(const std::string& file) {
-    return reinterpret_cast<const std::uint8_t*>(file.data());
 }
 
 Size sizeOf(const benchmark::State& state) {
@@ -101,32 +99,18 @@ std::vector<std::uint8_t> coloursOf(const imaging::IndexedImage& image) {
 // Drive C: of a temporary root, holding the benchmark's files by name.
 class BenchDrive {
   public:
-    BenchDrive() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "c");
-        kernel::configureDrives(root_.string());
-    }
-    ~BenchDrive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    BenchDrive() { kernel::configureDrives(root_.path().string()); }
 
     // The DOS path of `name` on C:, written with `bytes` on first use.
     std::string file(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path host = root_ / "c" / name;
-        if (!std::filesystem::exists(host)) {
-            std::ofstream(host, std::ios::binary) << bytes;
+        if (!std::filesystem::exists(root_.drive('c') / name)) {
+            root_.writeFile(std::filesystem::path("c") / name, bytes);
         }
         return "C:\\" + name;
     }
 
   private:
-    std::filesystem::path root_;
+    testing_support::TempRoot root_;
 };
 
 BenchDrive& benchDrive() {
