@@ -83,17 +83,8 @@ Picture SlideshowScreen::blockPicture(int width, int height, int x, int y) const
     picture.x = static_cast<std::int16_t>(x);
     picture.y = static_cast<std::int16_t>(y);
 
-    int stride = (width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            std::uint32_t colour = blockColour(column, row);
-            std::uint8_t* p = &bits[static_cast<std::size_t>(row) * stride + column * 3];
-            p[0] = static_cast<std::uint8_t>(colour);
-            p[1] = static_cast<std::uint8_t>(colour >> 8);
-            p[2] = static_cast<std::uint8_t>(colour >> 16);
-        }
-    }
+    const testing_support::Bytes bits = testing_support::packRows(
+        width, height, 24, true, [](int column, int row) { return blockColour(column, row); });
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
