@@ -1,6 +1,5 @@
 #include "bench/saver_screen.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/saver_state.h"
@@ -10,32 +9,16 @@
 
 namespace {
 
-std::filesystem::path madeTemporaryRoot() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    std::filesystem::create_directories(std::filesystem::path(pattern) / "c");
-    return pattern;
-}
-
 LRESULT benchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-SaverScreen::SaverScreen() : root_(madeTemporaryRoot()), ownsRoot_(true) {}
+SaverScreen::SaverScreen()
+    : ownRoot_(std::make_unique<testing_support::TempRoot>()), root_(ownRoot_->path()) {}
 
-SaverScreen::SaverScreen(std::filesystem::path root) : root_(std::move(root)), ownsRoot_(false) {}
-
-SaverScreen::~SaverScreen() {
-    if (ownsRoot_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-}
+SaverScreen::SaverScreen(std::filesystem::path root) : root_(std::move(root)) {}
 
 HWND SaverScreen::start() {
     platform::start(backend_);
