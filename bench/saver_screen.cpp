@@ -6,14 +6,7 @@
 #include "platform/kernel/drive_view.h"
 #include "platform/platform.h"
 #include "settings/settings_store.h"
-
-namespace {
-
-LRESULT benchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
+#include "tests/support/plain_window.h"
 
 SaverScreen::SaverScreen()
     : ownRoot_(std::make_unique<testing_support::TempRoot>()), root_(ownRoot_->path()) {}
@@ -23,16 +16,11 @@ SaverScreen::SaverScreen(std::filesystem::path root) : root_(std::move(root)) {}
 HWND SaverScreen::start() {
     platform::start(backend_);
     kernel::configureDrives(root_.string());
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = benchWindowProc;
-    windowClass.lpszClassName = "BenchWindow";
-    RegisterClass(&windowClass);
     saver.reset();
     settings.reset();
     saver.sequencerBusy = 1;
     settings.fullScreen = 1;
-    return CreateWindow("BenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND{},
-                        HMENU{}, HINSTANCE{}, nullptr);
+    return testing_support::createPlainWindow(width, height);
 }
 
 std::string SaverScreen::writeFile(const std::string& name, std::string_view bytes) {

@@ -4,16 +4,9 @@
 #include "platform/kernel/drive_view.h"
 #include "platform/platform.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/plain_window.h"
 
 namespace slideshow_testing {
-
-namespace {
-
-LRESULT plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
 
 std::string blockBitmapFile(int width, int height) {
     testing_support::BmpImage image;
@@ -30,12 +23,7 @@ SlideshowScreen::SlideshowScreen(int width, int height, std::time_t startTime)
     : backend_(width, height, startTime) {
     platform::start(backend_);
     kernel::configureDrives(root_.path().string());
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = plainWindowProc;
-    windowClass.lpszClassName = "SlideshowTest";
-    RegisterClass(&windowClass);
-    window_ = CreateWindow("SlideshowTest", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND(),
-                           HMENU(), HINSTANCE(), nullptr);
+    window_ = testing_support::createPlainWindow(width, height);
 }
 
 SlideshowScreen::~SlideshowScreen() {
