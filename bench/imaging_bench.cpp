@@ -97,25 +97,19 @@ std::vector<std::uint8_t> coloursOf(const imaging::IndexedImage& image) {
 }
 
 // Drive C: of a temporary root, holding the benchmark's files by name.
-class BenchDrive {
-  public:
-    BenchDrive() { kernel::configureDrives(root_.path().string()); }
+const testing_support::TempRoot& benchRoot() {
+    static const testing_support::TempRoot root;
+    return root;
+}
 
-    // The DOS path of `name` on C:, written with `bytes` on first use.
-    std::string file(const std::string& name, const std::string& bytes) {
-        if (!std::filesystem::exists(root_.drive('c') / name)) {
-            root_.writeFile(std::filesystem::path("c") / name, bytes);
-        }
-        return "C:\\" + name;
+// The DOS path of `name` on C:, written with `bytes` on first use. The drives
+// are pointed at the root each time, as other benchmarks point them elsewhere.
+std::string benchFile(const std::string& name, const std::string& bytes) {
+    kernel::configureDrives(benchRoot().path().string());
+    if (!std::filesystem::exists(benchRoot().drive('C') / name)) {
+        benchRoot().writeFile(std::filesystem::path("c") / name, bytes);
     }
-
-  private:
-    testing_support::TempRoot root_;
-};
-
-BenchDrive& benchDrive() {
-    static BenchDrive drive;
-    return drive;
+    return "C:\\" + name;
 }
 
 std::string sizeName(Size size, const char* extension) {
@@ -132,7 +126,7 @@ HGLOBAL expandJpegFile(const std::string& path, WORD options) {
 
 static void BM_PicExpandJpegToDib(benchmark::State& state) {
     const std::string& file = jpegFile(sizeOf(state));
-    const std::string path = benchDrive().file(sizeName(sizeOf(state), "jpg"), file);
+    const std::string path = benchFile(sizeName(sizeOf(state), "jpg"), file);
     for (auto _ : state) {
         GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN));
     }
@@ -146,8 +140,7 @@ BENCHMARK(BM_PicExpandJpegToDib)
     ->Unit(benchmark::kMillisecond);
 
 static void BM_PicExpandJpegToDibPreview(benchmark::State& state) {
-    const std::string path =
-        benchDrive().file(sizeName(sizeOf(state), "jpg"), jpegFile(sizeOf(state)));
+    const std::string path = benchFile(sizeName(sizeOf(state), "jpg"), jpegFile(sizeOf(state)));
     for (auto _ : state) {
         GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN | JPEG_OPTION_PREVIEW));
     }
@@ -172,8 +165,7 @@ static void BM_LibjpegRgb(benchmark::State& state) {
 BENCHMARK(BM_LibjpegRgb)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
 
 static void BM_ImageExpandMem(benchmark::State& state) {
-    const std::string path =
-        benchDrive().file(sizeName(sizeOf(state), "imj"), pngFile(sizeOf(state)));
+    const std::string path = benchFile(sizeName(sizeOf(state), "imj"), pngFile(sizeOf(state)));
     std::vector<std::uint8_t> palette(1028);
     for (auto _ : state) {
         HGLOBAL block;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "calendar/shown_date.h"
@@ -13,26 +12,16 @@
 #include "tests/calendar/panel_surfaces.h"
 #include "tests/engine/slideshow_screen.h"
 #include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/support/local_time.h"
 
 namespace {
 
 using namespace calendar_testing;
 using slideshow_testing::SlideshowScreen;
+using testing_support::localTime;
 
 const std::map<std::uint32_t, char> panelColours = {
     {black, '.'}, {cyan, 'c'}, {red, 'r'}, {white, 'w'}};
-
-std::time_t localClock(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
 
 void showDate(std::int32_t year, std::int16_t month, std::int16_t day) {
     shownDate.shownYear = year;
@@ -112,7 +101,7 @@ std::string expectedUpperBands(const char* time, const char* title) {
 
 TEST(PanelDrawing, ShowsTheTimeTheTitleAndRedWeekdayInitials) {
     for (int timeSetting : {1, 0}) {
-        SlideshowScreen screen(640, 480, localClock(1995, 3, 5, 13, 7, 2));
+        SlideshowScreen screen(640, 480, localTime(1995, 3, 5, 13, 7, 2));
         PanelSurfaces surfaces(screen.window());
         settings.reset();
         settings.time = static_cast<std::int16_t>(timeSetting);

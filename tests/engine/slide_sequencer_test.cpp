@@ -21,6 +21,7 @@
 #include "settings/settings_store.h"
 #include "tests/engine/slideshow_screen.h"
 #include "tests/platform/sound/wave_images.h"
+#include "tests/support/local_time.h"
 
 namespace {
 
@@ -28,22 +29,10 @@ using slideshow_testing::blockBitmapFile;
 using slideshow_testing::blockColour;
 using slideshow_testing::SlideshowScreen;
 using Kind = platform::SoundRequest::Kind;
+using testing_support::localTime;
 
 constexpr int screenWidth = 64;  // eight by six blocks
 constexpr int screenHeight = 48;
-
-// A local time as the clock's seconds, whatever the host's time zone.
-std::time_t localTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = hour;
-    when.tm_min = minute;
-    when.tm_sec = second;
-    when.tm_isdst = -1;
-    return std::mktime(&when);
-}
 
 class SlideSequencerTest : public ::testing::Test {
   protected:
