@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +20,8 @@
 #include "platform/imaging/jpeg_expander.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
+#include "tests/platform/imaging/picture_checks.h"
+#include "tests/support/temp_root.h"
 
 // After the platform's headers: libjpeg's own TRUE and FALSE are macros.
 #include <jpeglib.h>
@@ -28,6 +29,7 @@
 
 namespace {
 
+using picture_checks::bytesOf;
 using Size = std::pair<int, int>;
 
 const std::string& jpegFile(Size size) {
@@ -36,10 +38,6 @@ const std::string& jpegFile(Size size) {
 
 const std::string& pngFile(Size size) {
     return photoPng(size.first, size.second);
-}
-
-const std::uint8_t* bytesOf(const std::string& file) {
-    return reinterpret_cast<const std::uint8_t*>(file.data());
 }
 
 Size sizeOf(const benchmark::State& state) {
@@ -99,39 +97,19 @@ std::vector<std::uint8_t> coloursOf(const imaging::IndexedImage& image) {
 }
 
 // Drive C: of a temporary root, holding the benchmark's files by name.
-class BenchDrive {
-  public:
-    BenchDrive() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "c");
-        kernel::configureDrives(root_.string());
-    }
-    ~BenchDrive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+const testing_support::TempRoot& benchRoot() {
+    static const testing_support::TempRoot root;
+    return root;
+}
 
-    // The DOS path of `name` on C:, written with `bytes` on first use.
-    std::string file(const std::string& name, const std::string& bytes) {
-        const std::filesystem::path host = root_ / "c" / name;
-        if (!std::filesystem::exists(host)) {
-            std::ofstream(host, std::ios::binary) << bytes;
-        }
-        return "C:\\" + name;
+// The DOS path of `name` on C:, written with `bytes` on first use. The drives
+// are pointed at the root each time, as other benchmarks point them elsewhere.
+std::string benchFile(const std::string& name, const std::string& bytes) {
+    kernel::configureDrives(benchRoot().path().string());
+    if (!std::filesystem::exists(benchRoot().drive('C') / name)) {
+        benchRoot().writeFile(std::filesystem::path("c") / name, bytes);
     }
-
-  private:
-    std::filesystem::path root_;
-};
-
-BenchDrive& benchDrive() {
-    static BenchDrive drive;
-    return drive;
+    return "C:\\" + name;
 }
 
 std::string sizeName(Size size, const char* extension) {
@@ -148,7 +126,7 @@ HGLOBAL expandJpegFile(const std::string& path, WORD options) {
 
 static void BM_PicExpandJpegToDib(benchmark::State& state) {
     const std::string& file = jpegFile(sizeOf(state));
-    const std::string path = benchDrive().file(sizeName(sizeOf(state), "jpg"), file);
+    const std::string path = benchFile(sizeName(sizeOf(state), "jpg"), file);
     for (auto _ : state) {
         GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN));
     }
@@ -162,8 +140,7 @@ BENCHMARK(BM_PicExpandJpegToDib)
     ->Unit(benchmark::kMillisecond);
 
 static void BM_PicExpandJpegToDibPreview(benchmark::State& state) {
-    const std::string path =
-        benchDrive().file(sizeName(sizeOf(state), "jpg"), jpegFile(sizeOf(state)));
+    const std::string path = benchFile(sizeName(sizeOf(state), "jpg"), jpegFile(sizeOf(state)));
     for (auto _ : state) {
         GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN | JPEG_OPTION_PREVIEW));
     }
@@ -188,8 +165,7 @@ static void BM_LibjpegRgb(benchmark::State& state) {
 BENCHMARK(BM_LibjpegRgb)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
 
 static void BM_ImageExpandMem(benchmark::State& state) {
-    const std::string path =
-        benchDrive().file(sizeName(sizeOf(state), "imj"), pngFile(sizeOf(state)));
+    const std::string path = benchFile(sizeName(sizeOf(state), "imj"), pngFile(sizeOf(state)));
     std::vector<std::uint8_t> palette(1028);
     for (auto _ : state) {
         HGLOBAL block;

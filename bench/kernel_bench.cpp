@@ -1,15 +1,13 @@
 // The kernel's file-system paths: profile reads and writes, listings and
 // opening a picture through the drive view.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_state.h"
+#include "tests/support/temp_root.h"
 
 namespace {
 
@@ -18,27 +16,22 @@ namespace {
 class BenchRoot {
   public:
     BenchRoot() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vantelle-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-        std::filesystem::create_directories(path / "c" / "windows");
-        std::filesystem::create_directories(path / "c" / "pics");
-        std::ofstream ini(path / "c" / "windows" / "vantelle.ini");
-        ini << "[ScreenSaver.Vantelle]\n";
+        std::string ini = "[ScreenSaver.Vantelle]\n";
         for (int i = 1; i <= 256; ++i) {
-            ini << "Selection Number " << i << "=photo" << i << ".jpg\n";
+            ini +=
+                "Selection Number " + std::to_string(i) + "=photo" + std::to_string(i) + ".jpg\n";
         }
+        root_.writeFile("c/windows/vantelle.ini", ini);
         for (int i = 0; i < 256; ++i) {
-            std::ofstream(path / "c" / "pics" / ("Holiday Photo " + std::to_string(i) + ".jpg"));
+            root_.writeFile("c/pics/Holiday Photo " + std::to_string(i) + ".jpg", "");
         }
         kernel::reset();
-        kernel::configureDrives(path.string());
+        kernel::configureDrives(root_.path().string());
     }
-    ~BenchRoot() {
-        kernel::reset();
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
+    ~BenchRoot() { kernel::reset(); }
+
+  private:
+    testing_support::TempRoot root_;
 };
 
 void BM_ProfileReadString(benchmark::State& state) {

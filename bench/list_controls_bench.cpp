@@ -84,8 +84,8 @@ void BM_DlgDirListOfAFolder(benchmark::State& state) {
     ListScreen screen;
     kernel::configureDrives(root.path().string());
     for (auto _ : state) {
-        char spec[128] = "c:\\pics\\*.jpg";
-        benchmark::DoNotOptimize(DlgDirList(screen.window, spec, 202, 0, 0));
+        char pattern[128] = "c:\\pics\\*.jpg";
+        benchmark::DoNotOptimize(DlgDirList(screen.window, pattern, 202, 0, 0));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "backends/headless/headless_backend.h"
 #include "platform/win.h"
+#include "tests/support/temp_root.h"
 
 class SaverScreen {
   public:
@@ -19,7 +21,6 @@ class SaverScreen {
     SaverScreen();
     // The drive folders of an existing root (its "c" is C:), kept.
     explicit SaverScreen(std::filesystem::path root);
-    ~SaverScreen();
     SaverScreen(const SaverScreen&) = delete;
     SaverScreen& operator=(const SaverScreen&) = delete;
 
@@ -34,6 +35,6 @@ class SaverScreen {
 
   private:
     headless::HeadlessBackend backend_{width, height, 0};
+    std::unique_ptr<testing_support::TempRoot> ownRoot_;  // none when the root is another's
     std::filesystem::path root_;
-    bool ownsRoot_;
 };

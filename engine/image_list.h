@@ -8,6 +8,9 @@
 #include "settings/settings_store.h"
 
 constexpr int maxImages = 256;
+// Every listed picture may be selected: the selection capture and the
+// sequencer index the selections with list indices.
+static_assert(maxSelections >= maxImages);
 
 struct ImageFiles {
     // Names as the directory listing gives them; entries at and beyond

@@ -2,7 +2,9 @@
 
 SaverState saver;
 
-void SaverState::reset() { *this = SaverState{}; }
+void SaverState::reset() {
+    *this = SaverState{};
+}
 
 void setCountdown(HWND, std::int32_t milliseconds) {
     saver.TickCountdown = milliseconds / 10 / 5;

@@ -122,6 +122,31 @@ void finishRemoval() {
     sequencer.loadPending = 1;
 }
 
+void playSlideSound() {
+    if (settings.audio) {
+        sndPlaySound(static_cast<LPCSTR>(saver.builtInSound), soundFromMemory);
+    } else {
+        sndPlaySound(soundPathFor(joinPath(settings.imageDirectory, sequencer.slideName)),
+                     soundFromFile);
+    }
+}
+
+// The settings store keeps the row inside the table; the clamp only keeps a
+// stray value from reading past it.
+std::int32_t pauseMilliseconds() {
+    int row = std::clamp<int>(settings.imagePauses, 0, pauseRowCount - 1);
+    return PauseTable[row].milliseconds;
+}
+
+// The picture is complete: plays its sound, holds it for the pause and goes
+// on to nextState.
+void startHold(HWND window, SlideState nextState) {
+    playSlideSound();
+    sequencer.holding = 1;
+    sequencer.slideState = nextState;
+    setCountdown(window, pauseMilliseconds());
+}
+
 void reveal(HWND window, Transition routine, std::int16_t mode, SlideState hold) {
     if (routine(window, slide(), mode)) {
         startHold(window, hold);
@@ -237,22 +262,6 @@ void releaseHold() {
     }
 }
 
-void playSlideSound() {
-    if (settings.audio) {
-        sndPlaySound(static_cast<LPCSTR>(saver.builtInSound), soundFromMemory);
-    } else {
-        sndPlaySound(soundPathFor(joinPath(settings.imageDirectory, sequencer.slideName)),
-                     soundFromFile);
-    }
-}
-
-// The settings store keeps the row inside the table; the clamp only keeps a
-// stray value from reading past it.
-std::int32_t pauseMilliseconds() {
-    int row = std::clamp<int>(settings.imagePauses, 0, pauseRowCount - 1);
-    return PauseTable[row].milliseconds;
-}
-
 }  // namespace
 
 int stepSlideSequencer(HWND window) {
@@ -266,13 +275,6 @@ int stepSlideSequencer(HWND window) {
     }
     runState(window);
     return 0;
-}
-
-void startHold(HWND window, SlideState nextState) {
-    playSlideSound();
-    sequencer.holding = 1;
-    sequencer.slideState = nextState;
-    setCountdown(window, pauseMilliseconds());
 }
 
 void blackenPicture(HWND window, const Picture& picture) {

@@ -61,10 +61,6 @@ extern SlideSequencer sequencer;
 // stays set and the index has moved on, so the next step tries the next).
 int stepSlideSequencer(HWND window);
 
-// The picture is complete: plays its sound, holds it for the pause and goes
-// on to nextState.
-void startHold(HWND window, SlideState nextState);
-
 // Fills the picture's bitmap with black; size, position and palette stay.
 void blackenPicture(HWND window, const Picture& picture);
 

@@ -117,18 +117,16 @@ int convertImjRows(HDC windowDC, Picture& picture, const PackedDib& dib) {
 }
 
 // The palette the IMJ library filled in, as the picture's palette.
-bool takeImjPalette(HWND window, HDC dc, Picture& picture, LPCSTR path, HGLOBAL& result) {
+bool takeImjPalette(Picture& picture, LPCSTR path, HGLOBAL& result) {
     HGLOBAL paletteBlock = GlobalAlloc(GHND, imjPaletteBytes);
     void* paletteBuffer = paletteBlock ? GlobalLock(paletteBlock) : nullptr;
     if (paletteBuffer == nullptr) {
         if (paletteBlock)
             GlobalFree(paletteBlock);
-        ReleaseDC(window, dc);
         return false;
     }
     if (IMAGE_EXPAND_MEM(path, &result, 0, 0, paletteBuffer, imjPaletteUnits, 2, 0, 0) != 0) {
         freeBlock(paletteBlock);
-        ReleaseDC(window, dc);
         return false;
     }
     picture.palette = CreatePalette(static_cast<const LOGPALETTE*>(paletteBuffer));
@@ -173,7 +171,8 @@ int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int) {
         return -1;
     }
     HGLOBAL block{};
-    if (!takeImjPalette(window, dc, picture, path, block)) {
+    if (!takeImjPalette(picture, path, block)) {
+        ReleaseDC(window, dc);
         return -1;
     }
     const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));

@@ -18,8 +18,9 @@ struct TargetSize {
     int height;
 };
 
-// The picture's size scaled to fill W x H in one direction, aspect kept, in
-// the truncating arithmetic of the old fit (wide enough not to overflow).
+// The picture's size scaled to fill W x H in one direction, aspect kept:
+// the ratios in thousandths and the scale in ten-thousandths, each truncated
+// (64 bits wide, so that no size overflows).
 TargetSize aspectFit(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
     std::int64_t areaRatio = std::int64_t{areaWidth} * 1000 / areaHeight;
     std::int64_t pictureRatio = std::int64_t{pictureWidth} * 1000 / pictureHeight;

@@ -45,6 +45,7 @@ struct DesktopWindow {
     std::uint16_t owner = 0;  // the window it is modal over; 0 for none
     std::string title;
     bool captioned = false;                 // decorated; otherwise a bare popup above the rest
+    bool active = false;                    // the layer's active window: the desktop's focus
     RECT client{};                          // on the layer's screen
     const std::uint32_t* pixels = nullptr;  // the client area, XRGB
     int stride = 0;                         // pixels from one row to the next

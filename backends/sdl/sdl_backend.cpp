@@ -81,6 +81,7 @@ class SdlBackend : public platform::Backend {
         RECT place{};
         std::string title;
         std::uint16_t owner = 0;
+        bool active = false;
     };
 
     bool openDesktop(std::string& error);
@@ -88,6 +89,7 @@ class SdlBackend : public platform::Backend {
     void createDesktop(Desktop& desktop, const platform::DesktopWindow& window);
     void placeDesktop(Desktop& desktop, const platform::DesktopWindow& window);
     static void destroyDesktop(Desktop& desktop);
+    static void focusIfActive(Desktop& desktop, const platform::DesktopWindow& window);
     void toScreen(Uint32 sdlWindowId, int& x, int& y);
 
     bool initVideo(std::string& error);
@@ -258,10 +260,17 @@ void SdlBackend::createDesktop(Desktop& desktop, const platform::DesktopWindow& 
     const auto owner = desktops_.find(window.owner);
     if (window.captioned && owner != desktops_.end() && owner->second.window && desktop.window)
         SDL_SetWindowModalFor(desktop.window, owner->second.window);
-    if (window.captioned && desktop.window) {
+    desktop.active = false;
+    focusIfActive(desktop, window);
+}
+
+// The window the layer made active gets the desktop's focus, once.
+void SdlBackend::focusIfActive(Desktop& desktop, const platform::DesktopWindow& window) {
+    if (window.active && !desktop.active && desktop.window) {
         SDL_RaiseWindow(desktop.window);
         SDL_SetWindowInputFocus(desktop.window);
     }
+    desktop.active = window.active;
 }
 
 void SdlBackend::placeDesktop(Desktop& desktop, const platform::DesktopWindow& window) {
@@ -279,6 +288,7 @@ void SdlBackend::placeDesktop(Desktop& desktop, const platform::DesktopWindow& w
         SDL_SetWindowTitle(desktop.window, window.title.c_str());
     desktop.place = now;
     desktop.title = window.title;
+    focusIfActive(desktop, window);
 }
 
 void SdlBackend::presentWindow(const platform::DesktopWindow& window,
@@ -310,8 +320,9 @@ void SdlBackend::presentWindow(const platform::DesktopWindow& window,
     SDL_RenderPresent(desktop.renderer);
 }
 
-// The window it was modal over takes the focus back, as a desktop's
-// window manager gives it to a dialog's owner.
+// The window it belonged to takes the focus back, as a desktop's window
+// manager gives it to a dialog's owner; a popup may have held the focus
+// too.
 void SdlBackend::closeWindow(std::uint16_t id) {
     const auto found = desktops_.find(id);
     if (found == desktops_.end())

@@ -111,7 +111,7 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
     if (!context || !rect || (!text && count != 0)) {
         return 0;
     }
-    count = text ? (count < 0 ? static_cast<int>(std::strlen(text)) : count) : 0;
+    count = textLength(text, count);
     const RenderedFont& font = contextFont(*context);
     ShownText shown = resolvePrefixes(text, count, !(format & DT_NOPREFIX));
     Box area = boxOf(*rect);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -199,6 +200,13 @@ const RenderedFont& renderedFont(const FontObject& request) {
 const RenderedFont& contextFont(const ContextObject& context) {
     const FontObject* font = find<FontObject>(context.font.value());
     return renderedFont(font ? *font : *find<FontObject>(stockObject(SYSTEM_FONT).value()));
+}
+
+int textLength(const char* text, int count) {
+    if (!text) {
+        return 0;
+    }
+    return count < 0 ? static_cast<int>(std::strlen(text)) : count;
 }
 
 int textWidth(const RenderedFont& font, const char* text, int count) {

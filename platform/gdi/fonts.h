@@ -37,6 +37,10 @@ const RenderedFont& renderedFont(const FontObject& request);
 // The font selected into a context.
 const RenderedFont& contextFont(const ContextObject& context);
 
+// The length of a text handed to a drawing call: count, or up to its zero
+// when count is negative; 0 for no text.
+int textLength(const char* text, int count);
+
 int textWidth(const RenderedFont& font, const char* text, int count);
 
 // Paints text with its cell's top-left corner at (x, top), pixel

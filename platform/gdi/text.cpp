@@ -36,13 +36,6 @@ UINT SetTextAlign(HDC dc, UINT align) {
     return exchange(dc, &ContextObject::textAlign, align);
 }
 
-static int textLength(LPCSTR text, int count) {
-    if (!text) {
-        return 0;
-    }
-    return count < 0 ? static_cast<int>(std::strlen(text)) : count;
-}
-
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     ContextObject* context = findContext(dc);
     Canvas canvas;

@@ -1,9 +1,10 @@
 #include "platform/kernel/dos_names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
-#include <utility>
+#include <tuple>
 
 namespace kernel {
 
@@ -17,6 +18,10 @@ bool isShortNameChar(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x80 &&
            (std::isalnum(byte) != 0 || shortNameSigns.find(c) != std::string_view::npos);
+}
+
+bool onlyShortNameChars(std::string_view part) {
+    return std::all_of(part.begin(), part.end(), isShortNameChar);
 }
 
 char upperChar(char c) {
@@ -145,17 +150,7 @@ bool isValidShortName(std::string_view name) {
         parts.extension.size() > extensionLength || (parts.hasDot && parts.extension.empty())) {
         return false;
     }
-    for (char c : parts.base) {
-        if (!isShortNameChar(c)) {
-            return false;
-        }
-    }
-    for (char c : parts.extension) {
-        if (!isShortNameChar(c)) {
-            return false;
-        }
-    }
-    return true;
+    return onlyShortNameChars(parts.base) && onlyShortNameChars(parts.extension);
 }
 
 std::vector<std::string> shortNamesOf(const std::vector<std::string>& sortedHostNames) {

@@ -10,6 +10,8 @@ namespace kernel {
 
 constexpr int driveCount = 26;
 constexpr int driveC = 3;
+// The Windows directory, which the drive map makes on C: when it is missing.
+constexpr const char* windowsDirectory = "C:\\WINDOWS";
 
 struct Drive {
     std::filesystem::path host;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/kernel/atomic_file.h"
+#include "platform/kernel/drive_map.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_text.h"
@@ -12,7 +13,6 @@ namespace kernel {
 
 namespace {
 
-constexpr const char* windowsDirectory = "C:\\WINDOWS";
 constexpr const char* systemProfile = "win.ini";
 
 std::optional<std::filesystem::path> profilePath(LPCSTR file) {
@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> profilePath(LPCSTR file) {
     return hostPath(file);
 }
 
-// A file that is missing or cannot be read reads as empty.
+// Null when the file is missing or cannot be read.
 std::optional<std::string> readBytes(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -41,6 +41,7 @@ std::optional<std::string> readBytes(const std::filesystem::path& path) {
     return all.str();
 }
 
+// A file that is missing or cannot be read reads as empty.
 ProfileText readProfile(LPCSTR file) {
     const auto path = profilePath(file);
     const auto bytes = path ? readBytes(*path) : std::nullopt;

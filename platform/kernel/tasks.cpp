@@ -2,6 +2,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/kernel/drive_map.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/module_resets.h"
 #include "platform/kernel/relaunch.h"
@@ -12,7 +13,7 @@ namespace kernel {
 
 namespace {
 
-constexpr const char* ownProgram = "C:\\WINDOWS\\vantelle.scr";
+const std::string ownProgram = std::string(windowsDirectory) + "\\vantelle.scr";
 constexpr const char* ownExecutable = "/proc/self/exe";
 constexpr UINT execStarted = 33;
 constexpr UINT execFileNotFound = 2;
@@ -56,7 +57,7 @@ std::optional<std::vector<std::string>> relaunchArguments(LPCSTR commandLine) {
         return std::nullopt;
     }
     std::vector<std::string> words = splitOnBlanks(commandLine);
-    if (words.empty() || lstrcmpi(words[0].c_str(), ownProgram) != 0) {
+    if (words.empty() || lstrcmpi(words[0].c_str(), ownProgram.c_str()) != 0) {
         return std::nullopt;
     }
     std::vector<std::string> arguments = relaunchOptions;

@@ -28,7 +28,7 @@ std::optional<SoundClip> clipFromFile(LPCSTR path) {
     if (file == HFILE_ERROR) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> image(sound::kRiffHeaderSize);
+    std::vector<std::uint8_t> image(sound::riffHeaderSize);
     std::optional<SoundClip> clip;
     const long headerSize = static_cast<long>(image.size());
     if (_hread(file, image.data(), headerSize) == headerSize) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ctl3d/ctl3d_look.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/combobox_class.h"
 #include "platform/user/compositor.h"
@@ -237,9 +238,13 @@ void paintBox(HWND combo, const ComboBox& box, HDC dc) {
     const int button = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), client.right);
     const RECT field = rectOf(0, 0, client.right - button + 1, client.bottom);
     fillColour(dc, field, GetSysColor(COLOR_WINDOW));
-    const HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
-    FrameRect(dc, &field, frame);
-    DeleteObject(frame);
+    if (ctl3d::lookActive()) {
+        ctl3d::drawSunkenEdge(dc, field);
+    } else {
+        const HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+        FrameRect(dc, &field, frame);
+        DeleteObject(frame);
+    }
     const RECT arrow = rectOf(client.right - button, 0, client.right, client.bottom);
     drawButtonBox(dc, arrow, box.dropped);
     drawArrowGlyph(dc, arrow, false);
@@ -365,6 +370,9 @@ LRESULT comboMessage(HWND combo, ComboBox& box, UINT message, WPARAM wParam, LPA
     for (const ListMessage& forwarded : listMessages) {
         if (forwarded.combo == message) {
             const LRESULT result = SendMessage(box.list, forwarded.list, wParam, lParam);
+            if (box.dropped && forwarded.repaints) {
+                box.selectionAtOpen = selection(box);  // the program's choice is no hover
+            }
             if (forwarded.repaints) {
                 InvalidateRect(combo, nullptr, FALSE);
             }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/user/rect_math.h"
@@ -16,6 +17,7 @@ struct Shown {
     RECT client{};
     std::string title;
     std::uint16_t owner = 0;
+    bool active = false;
 };
 
 std::map<std::uint16_t, Shown> shown;
@@ -46,6 +48,7 @@ platform::DesktopWindow describe(const Window& window) {
     described.pixels = window.surface->pixels.data() +
                        static_cast<std::size_t>(origin.y) * window.surface->width + origin.x;
     described.stride = window.surface->width;
+    described.active = window.handle == GetActiveWindow();
     return described;
 }
 
@@ -57,7 +60,8 @@ RECT changedPart(const Window& window, const platform::DesktopWindow& described,
                                 described.client.bottom - described.client.top);
     const auto known = shown.find(described.id);
     if (known == shown.end() || !sameRect(known->second.client, described.client) ||
-        known->second.title != described.title || known->second.owner != described.owner) {
+        known->second.title != described.title || known->second.owner != described.owner ||
+        known->second.active != described.active) {
         return whole;
     }
     const POINT origin = shownOrigin(window);
@@ -66,11 +70,19 @@ RECT changedPart(const Window& window, const platform::DesktopWindow& described,
 
 }  // namespace
 
+// Windows that went are closed before the others are shown, so that the
+// one that is active now keeps the focus the desktop gives it.
 bool presentDesktopWindows() {
     platform::Backend* backend = platform::backend();
     if (backend == nullptr || !backend->showsDesktopWindows()) {
         return false;
     }
+    struct Showing {
+        const Window* window;
+        platform::DesktopWindow described;
+        RECT change;
+    };
+    std::vector<Showing> showing;
     std::set<std::uint16_t> present;
     for (HWND handle : topLevelWindows()) {
         Window* window = findWindow(handle);
@@ -82,16 +94,10 @@ bool presentDesktopWindows() {
             continue;
         }
         const platform::DesktopWindow described = describe(*window);
-        if (isEmpty(described.client)) {
-            continue;
+        if (!isEmpty(described.client)) {
+            present.insert(described.id);
+            showing.push_back(Showing{window, described, change});
         }
-        present.insert(described.id);
-        const RECT part = changedPart(*window, described, change);
-        if (isEmpty(part)) {
-            continue;
-        }
-        backend->presentWindow(described, {part});
-        shown[described.id] = Shown{described.client, described.title, described.owner};
     }
     for (auto it = shown.begin(); it != shown.end();) {
         if (present.count(it->first) == 0) {
@@ -99,6 +105,14 @@ bool presentDesktopWindows() {
             it = shown.erase(it);
         } else {
             ++it;
+        }
+    }
+    for (const Showing& one : showing) {
+        const RECT part = changedPart(*one.window, one.described, one.change);
+        if (!isEmpty(part)) {
+            backend->presentWindow(one.described, {part});
+            const platform::DesktopWindow& d = one.described;
+            shown[d.id] = Shown{d.client, d.title, d.owner, d.active};
         }
     }
     return true;

@@ -56,25 +56,25 @@ bool enter(const std::string& directory) {
     return rest.empty() || _chdir(rest.c_str()) == 0;
 }
 
-// The directory part and the file pattern of a path spec: a spec without
+// The directory part and the file pattern of a path: a path without
 // wildcards that names a directory is that directory with "*.*".
-void splitSpec(const std::string& spec, std::string& directory, std::string& pattern) {
-    const std::size_t cut = spec.find_last_of("\\:");
-    if (!hasWildcard(spec)) {
-        directory = spec;
+void splitPath(const std::string& text, std::string& directory, std::string& pattern) {
+    const std::size_t cut = text.find_last_of("\\:");
+    if (!hasWildcard(text)) {
+        directory = text;
         pattern = "*.*";
         return;
     }
     if (cut == std::string::npos) {
         directory.clear();
-        pattern = spec;
+        pattern = text;
         return;
     }
-    directory = spec.substr(0, spec[cut] == ':' ? cut + 1 : std::max<std::size_t>(cut, 1));
-    if (spec[cut] == '\\' && cut == 2 && spec[1] == ':') {
-        directory = spec.substr(0, 3);
+    directory = text.substr(0, text[cut] == ':' ? cut + 1 : std::max<std::size_t>(cut, 1));
+    if (text[cut] == '\\' && cut == 2 && text[1] == ':') {
+        directory = text.substr(0, 3);
     }
-    pattern = spec.substr(cut + 1);
+    pattern = text.substr(cut + 1);
 }
 
 void showCurrentDirectory(HWND dialog, int staticId) {
@@ -108,10 +108,10 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
     if (!IsWindow(dialog) || (listId != 0 && !list)) {
         return FALSE;
     }
-    const std::string spec = pathSpec != nullptr ? pathSpec : "";
+    const std::string text = pathSpec != nullptr ? pathSpec : "";
     std::string directory;
     std::string pattern;
-    splitSpec(spec, directory, pattern);
+    splitPath(text, directory, pattern);
     const Place before = currentPlace();
     if (!enter(directory)) {
         restore(before);
@@ -126,7 +126,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
         showCurrentDirectory(dialog, staticId);
     }
     if (pathSpec != nullptr) {
-        lstrcpyn(pathSpec, pattern.c_str(), static_cast<int>(spec.size()) + 1);
+        lstrcpyn(pathSpec, pattern.c_str(), static_cast<int>(text.size()) + 1);
     }
     return TRUE;
 }

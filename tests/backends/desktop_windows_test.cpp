@@ -62,6 +62,8 @@ class DesktopWindowsOnX : public testing::Test {
 };
 
 TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButtons) {
+    folder_.writeFile(std::string("c/windows/") + desktop::kHelpFile,
+                      std::string("#topic 0 ") + desktop::kHelpTitle + "\nThe index.\n");
     e2e::Process program({DESKTOP_BINARY, "--root=" + folder_.path().string(), "/c"}, environment_);
     ASSERT_TRUE(program.started());
     ASSERT_EQ(waitForWindow(desktop::kMainTitle), 0);
@@ -75,11 +77,19 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
         << "the desktop, not the layer, draws the frame";
     EXPECT_NE(waitForWindow(desktop::kSubTitle), 0) << "no sub-dialog yet";
 
-    // The list has the focus: two items down, then Tab, Tab to Open and
-    // Space presses it.
+    // The list has the focus: two items down, then Tab to the drop-down
+    // list, which F4 opens as a bare window of its own, and two items down
+    // and Enter choose in it.
     ASSERT_EQ(xdotool({"search", "--name", desktop::kMainTitle, "windowfocus", "--sync", "key",
-                       "Down", "Down", "Tab", "Tab", "space"}),
+                       "Down", "Down", "Tab", "F4"}),
               0);
+    // The open list covers the dialog below the drop-down box.
+    const int listX = desktop::kClientLeft + 60, listY = desktop::kClientTop + 120;
+    const std::uint32_t white = screenPixel(RGB(255, 255, 255));
+    EXPECT_EQ(screenOnce(listX, listY, white).at(listX, listY), white);
+    ASSERT_EQ(xdotool({"key", "Down", "Down", "Return"}), 0);
+    // Tab to OK, Tab to Open, and Space presses it.
+    ASSERT_EQ(xdotool({"key", "Tab", "Tab", "space"}), 0);
     ASSERT_EQ(waitForWindow(desktop::kSubTitle), 0) << "a window of its own";
     // The sub-dialog has the focus: Enter presses its OK. Its window goes,
     // the main dialog's takes the focus back, where Shift+Tab goes from
@@ -90,8 +100,19 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
          ++attempt) {
         e2e::pause(50);
     }
-    ASSERT_EQ(xdotool({"key", "shift+Tab", "Return"}), 0);
-    EXPECT_EQ(program.waitForExit(10000), desktop::kExitBase + 1);
+    // Tab from Open to Help and Space opens the help viewer, a window of
+    // its own; Escape closes it and the dialog has the focus again, where
+    // Shift+Tab twice goes back to OK and Enter presses it.
+    ASSERT_EQ(xdotool({"key", "Tab", "space"}), 0);
+    ASSERT_EQ(waitForWindow(desktop::kHelpTitle), 0);
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    for (int attempt = 0;
+         attempt < 100 && xdotool({"search", "--onlyvisible", "--name", desktop::kHelpTitle}) == 0;
+         ++attempt) {
+        e2e::pause(50);
+    }
+    ASSERT_EQ(xdotool({"key", "shift+Tab", "shift+Tab", "Return"}), 0);
+    EXPECT_EQ(program.waitForExit(10000), desktop::kExitBase + 1 + 2 * desktop::kChoiceWeight);
 }
 
 }  // namespace

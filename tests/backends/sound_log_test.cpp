@@ -12,7 +12,7 @@ namespace {
 
 TEST(SoundLog, OneLinePerRequestAtItsVirtualTime) {
     testing_support::TempRoot root;
-    const auto image = testing_support::waveImage(testing_support::WaveSpec{1, 22050, 8, 20});
+    const auto image = testing_support::waveImage(testing_support::WaveShape{1, 22050, 8, 20});
     root.writeFile("c/pics/a.wav", std::string(image.begin(), image.end()));
     std::FILE* log = std::fopen((root.path() / "sound.log").c_str(), "w");
     ASSERT_NE(log, nullptr);

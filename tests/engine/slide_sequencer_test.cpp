@@ -28,8 +28,8 @@ namespace {
 using slideshow_testing::blockBitmapFile;
 using slideshow_testing::blockColour;
 using slideshow_testing::SlideshowScreen;
-using testing_support::localTime;
 using Kind = platform::SoundRequest::Kind;
+using testing_support::localTime;
 
 constexpr int screenWidth = 64;  // eight by six blocks
 constexpr int screenHeight = 48;

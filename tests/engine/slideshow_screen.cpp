@@ -4,16 +4,9 @@
 #include "platform/kernel/drive_view.h"
 #include "platform/platform.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/plain_window.h"
 
 namespace slideshow_testing {
-
-namespace {
-
-LRESULT plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
 
 std::string blockBitmapFile(int width, int height) {
     testing_support::BmpImage image;
@@ -30,12 +23,7 @@ SlideshowScreen::SlideshowScreen(int width, int height, std::time_t startTime)
     : backend_(width, height, startTime) {
     platform::start(backend_);
     kernel::configureDrives(root_.path().string());
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = plainWindowProc;
-    windowClass.lpszClassName = "SlideshowTest";
-    RegisterClass(&windowClass);
-    window_ = CreateWindow("SlideshowTest", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND(),
-                           HMENU(), HINSTANCE(), nullptr);
+    window_ = testing_support::createPlainWindow(width, height);
 }
 
 SlideshowScreen::~SlideshowScreen() {
@@ -83,17 +71,8 @@ Picture SlideshowScreen::blockPicture(int width, int height, int x, int y) const
     picture.x = static_cast<std::int16_t>(x);
     picture.y = static_cast<std::int16_t>(y);
 
-    int stride = (width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * height);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            std::uint32_t colour = blockColour(column, row);
-            std::uint8_t* p = &bits[static_cast<std::size_t>(row) * stride + column * 3];
-            p[0] = static_cast<std::uint8_t>(colour);
-            p[1] = static_cast<std::uint8_t>(colour >> 8);
-            p[2] = static_cast<std::uint8_t>(colour >> 16);
-        }
-    }
+    const testing_support::Bytes bits = testing_support::packRows(
+        width, height, 24, true, [](int column, int row) { return blockColour(column, row); });
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;

@@ -8,39 +8,24 @@
 
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel_state.h"
+#include "tests/support/temp_root.h"
 
 namespace fuzz_drive {
 namespace {
 
-std::filesystem::path driveRoot;
-
-void removeDrive() {
-    std::error_code ignored;
-    std::filesystem::remove_all(driveRoot, ignored);
-}
-
-void makeDrive() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantelle-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    driveRoot = pattern;
-    std::filesystem::create_directories(driveRoot / "c");
-    std::atexit(removeDrive);
-    kernel::configureDrives(driveRoot.string());
-}
+// Removed when the fuzzer exits.
+struct FuzzDrive {
+    testing_support::TempRoot root;
+    FuzzDrive() { kernel::configureDrives(root.path().string()); }
+};
 
 }  // namespace
 
 const char* writeInput(const std::uint8_t* data, std::size_t size, const char* extension) {
+    static const FuzzDrive drive;
     static std::string dosPath;
-    if (driveRoot.empty()) {
-        makeDrive();
-    }
     const std::string name = std::string("input.") + extension;
-    std::ofstream(driveRoot / "c" / name, std::ios::binary | std::ios::trunc)
+    std::ofstream(drive.root.drive('C') / name, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     dosPath = "C:\\" + name;
     return dosPath.c_str();

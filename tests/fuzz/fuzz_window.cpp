@@ -7,26 +7,14 @@
 #include "platform/gdi/gdi_state.h"
 #include "platform/kernel/kernel_state.h"
 #include "platform/platform.h"
+#include "tests/support/plain_window.h"
 
 namespace fuzz_window {
-namespace {
-
-LRESULT fuzzWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 HWND window() {
     static HWND made = [] {
         static headless::HeadlessBackend backend{640, 480, 0};
         platform::start(backend);
-        WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = fuzzWindowProc;
-        windowClass.lpszClassName = "FuzzWindow";
-        RegisterClass(&windowClass);
-        return CreateWindow("FuzzWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND{},
-                            HMENU{}, HINSTANCE{}, nullptr);
+        return testing_support::createPlainWindow(640, 480);
     }();
     return made;
 }

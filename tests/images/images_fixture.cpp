@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel_state.h"
 #include "settings/settings_store.h"
 #include "shell/app_globals.h"
+#include "tests/support/plain_window.h"
 
 namespace images_testing {
 
@@ -38,22 +39,8 @@ ImagesTest::~ImagesTest() {
     platform::clearFaults();
 }
 
-namespace {
-
-LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 HWND ImagesTest::makeWindow(int width, int height) {
-    static const char className[] = "ImagesTestWindow";
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = testWindowProc;
-    windowClass.lpszClassName = className;
-    RegisterClass(&windowClass);
-    HWND window = CreateWindow(className, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND{},
-                               HMENU{}, HINSTANCE{}, nullptr);
+    HWND window = testing_support::createPlainWindow(width, height);
     EXPECT_TRUE(window) << "no window of " << width << " x " << height;
     return window;
 }

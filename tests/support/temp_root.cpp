@@ -1,5 +1,6 @@
 #include "tests/support/temp_root.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -8,7 +9,8 @@
 namespace testing_support {
 
 TempRoot::TempRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantelle-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantelle-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }

@@ -7,7 +7,7 @@
 namespace testing_support {
 
 class TempRoot {
-public:
+  public:
     // Makes ROOT/c (drive C:) and ROOT/c/windows.
     TempRoot();
     ~TempRoot();
@@ -20,7 +20,7 @@ public:
     void writeFile(const std::filesystem::path& relative, const std::string& bytes) const;
     std::string readFile(const std::filesystem::path& relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -1,7 +1,9 @@
 // A program run by the backend tests with "/c": a dialog with a list and
-// three buttons, placed at kDialogLeft, kDialogTop; "Open" runs a modal
-// sub-dialog owned by it, and OK ends the run with kExitBase plus the
-// list's selection.
+// drop-down list and three buttons, placed at kDialogLeft, kDialogTop;
+// "Open" runs a modal sub-dialog owned by it, "Help" opens the help viewer
+// on kHelpFile, and OK ends the run with
+// kExitBase plus the list's selection plus kChoiceWeight times the
+// drop-down's.
 #include <initializer_list>
 #include <iterator>
 
@@ -13,19 +15,23 @@ namespace {
 
 constexpr int kList = 211;
 constexpr int kOpen = 3;
+constexpr int kChoice = 1030;
+constexpr int kHelp = 201;
 
 const DialogItemTemplate kMainItems[] = {
     {kList, "listbox", "", 8, 8, 60, 40, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
+    {kChoice, "combobox", "", 8, 50, 60, 40, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {IDOK, "button", "OK", 80, 8, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
     {kOpen, "button", "&Open", 80, 26, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
-    {IDCANCEL, "button", "Cancel", 80, 44, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {kHelp, "button", "&Help", 80, 44, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {IDCANCEL, "button", "Cancel", 80, 62, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
 
 const DialogTemplate kMain = {DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                               0,
                               0,
                               128,
-                              64,
+                              80,
                               desktop::kMainTitle,
                               8,
                               "MS Sans Serif",
@@ -55,23 +61,34 @@ BOOL subProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
+int selectionOf(HWND dialog, int id, UINT message) {
+    return static_cast<int>(SendDlgItemMessage(dialog, id, message, 0, 0));
+}
+
 BOOL mainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         SetWindowPos(dialog, HWND(), desktop::kDialogLeft, desktop::kDialogTop, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
-        for (const char* item : {"one", "two", "three", "four"})
+        for (const char* item : {"one", "two", "three", "four"}) {
             SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            SendDlgItemMessage(dialog, kChoice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+        SendDlgItemMessage(dialog, kChoice, CB_SETCURSEL, 0, 0);
         return TRUE;
     }
     if (message != WM_COMMAND)
         return FALSE;
     switch (wParam) {
         case IDOK:
-            EndDialog(dialog, desktop::kExitBase + static_cast<int>(SendDlgItemMessage(
-                                                       dialog, kList, LB_GETCURSEL, 0, 0)));
+            EndDialog(dialog,
+                      desktop::kExitBase + selectionOf(dialog, kList, LB_GETCURSEL) +
+                          desktop::kChoiceWeight * selectionOf(dialog, kChoice, CB_GETCURSEL));
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, 2);
+            return TRUE;
+        case kHelp:
+            WinHelp(dialog, desktop::kHelpFile, HELP_INDEX, 0);
             return TRUE;
         case kOpen:
             DialogBoxIndirect(HINSTANCE(GetWindowWord(dialog, GWW_HINSTANCE)), &kSub, dialog,

@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <cstring>
 
 #include "gdi_fixture.h"
+#include "tests/support/bmp_writer.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing_support::Bytes;
 
 const std::map<std::uint32_t, char> digits = {
     {0x000000, '.'}, {1, '1'}, {2, '2'}, {3, '3'}, {4, '4'}, {5, '5'}, {0xFFFFFF, 'W'},
@@ -18,33 +18,22 @@ struct DibInfo {
     Bytes block;
 
     DibInfo(int width, int height, int bitCount, DWORD compression, int colors,
-            DWORD headerSize = sizeof(BITMAPINFOHEADER), long long colorsUsed = -1) {
-        BITMAPINFOHEADER header{};
-        header.biSize = headerSize;
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = static_cast<WORD>(bitCount);
-        header.biCompression = compression;
-        header.biClrUsed = static_cast<DWORD>(colorsUsed < 0 ? colors : colorsUsed);
-        block.resize(std::max<std::size_t>(headerSize, sizeof header));
-        std::memcpy(block.data(), &header, sizeof header);
+            DWORD headerSize = sizeof(BITMAPINFOHEADER), long long colorsUsed = -1,
+            std::vector<std::uint32_t> masks = {}) {
+        testing_support::BmpImage image;
+        image.width = width;
+        image.height = height;
+        image.bitCount = bitCount;
+        image.compression = compression;
+        image.headerSize = static_cast<int>(headerSize);
+        image.colorsUsed = static_cast<std::uint32_t>(colorsUsed < 0 ? colors : colorsUsed);
         for (int i = 0; i < colors; ++i) {
-            block.insert(block.end(), {static_cast<std::uint8_t>(i + 1), 0, 0, 0});
+            image.colors.push_back({0, 0, static_cast<std::uint8_t>(i + 1)});
         }
+        image.masks = std::move(masks);
+        block = testing_support::packedDib(image);
     }
-    void putDword(std::size_t offset, DWORD value) {
-        if (block.size() < offset + 4) {
-            block.resize(offset + 4);
-        }
-        std::memcpy(block.data() + offset, &value, 4);
-    }
-    void addMasks(DWORD red, DWORD green, DWORD blue) {
-        std::size_t at = block.size();
-        putDword(at, red);
-        putDword(at + 4, green);
-        putDword(at + 8, blue);
-    }
+    explicit DibInfo(Bytes packed) : block(std::move(packed)) {}
     const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(block.data()); }
 };
 
@@ -225,12 +214,12 @@ TEST_F(GdiTest, ADibWiderOrTallerThanTheBitmapIsCut) {
 }
 
 TEST_F(GdiTest, CoreHeaderHasThreeByteColours) {
-    Bytes block(sizeof(BITMAPCOREHEADER));
-    BITMAPCOREHEADER core{sizeof(BITMAPCOREHEADER), 2, 1, 1, 1};
-    std::memcpy(block.data(), &core, sizeof core);
-    block.insert(block.end(), {4, 0, 0, 5, 0, 0});
-    DibInfo dib(1, 1, 1, BI_RGB, 0);
-    dib.block = block;
+    testing_support::BmpImage core;
+    core.width = 2;
+    core.bitCount = 1;
+    core.headerSize = sizeof(BITMAPCOREHEADER);
+    core.colors = {{0, 0, 4}, {0, 0, 5}};
+    const DibInfo dib(testing_support::packedDib(core));
     EXPECT_EQ(convert(2, 1, dib, {0x40, 0, 0, 0}).picture, "45\n");
 }
 
@@ -249,17 +238,12 @@ class DirectColourDib : public GdiTest, public ::testing::WithParamInterface<Dir
 TEST_P(DirectColourDib, ConvertsEachPixelToTheDisplayFormat) {
     const DirectCase& c = GetParam();
     int width = static_cast<int>(c.expected.size());
-    DibInfo dib(width, 1, c.bitCount, c.compression, 0, c.headerSize);
+    // The masks go inside the header when it is large enough, else right after it.
+    std::vector<std::uint32_t> masks;
     if (c.masks) {
-        // Inside the header when it is large enough, else right after it.
-        if (c.headerSize > sizeof(BITMAPINFOHEADER)) {
-            dib.putDword(40, 0xF800);
-            dib.putDword(44, 0x07E0);
-            dib.putDword(48, 0x001F);
-        } else {
-            dib.addMasks(0xF800, 0x07E0, 0x001F);
-        }
+        masks = {0xF800, 0x07E0, 0x001F};
     }
+    const DibInfo dib(width, 1, c.bitCount, c.compression, 0, c.headerSize, -1, masks);
     EXPECT_EQ(convert(width, 1, dib, c.bits).pixels, c.expected);
 }
 

@@ -5,27 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "picture_checks.h"
 #include "platform/faults.h"
 #include "platform/imaging/imaging.h"
-#include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/kernel_state.h"
+#include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/picture_files.h"
-#include "tests/support/temp_root.h"
 
 namespace {
+
+using picture_checks::dwordAt;
 
 std::vector<std::uint8_t> contentsOf(HGLOBAL block) {
     const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
     std::vector<std::uint8_t> out(bytes, bytes + GlobalSize(block));
     GlobalUnlock(block);
     return out;
-}
-
-std::uint32_t dwordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    std::uint32_t value;
-    std::memcpy(&value, &bytes[at], 4);
-    return value;
 }
 
 std::string photoJpeg(int width, int height) {
@@ -40,18 +35,16 @@ std::string photoPng(int width, int height) {
     return picture_files::makePng(picture);
 }
 
-class ImagingLibraryTest : public ::testing::Test {
+class ImagingLibraryTest : public KernelTest {
   protected:
     void SetUp() override {
-        kernel::reset();
-        kernel::configureDrives(root.path().string());
+        KernelTest::SetUp();
         blocksAtStart = kernel::liveGlobalBlocks();
     }
     void TearDown() override {
         EXPECT_EQ(kernel::liveGlobalBlocks(), blocksAtStart);
         EXPECT_EQ(kernel::liveFiles(), 0);
-        platform::clearFaults();
-        kernel::reset();
+        KernelTest::TearDown();
     }
 
     HGLOBAL expandJpeg(const char* path, WORD options, WORD& status) {
@@ -60,7 +53,6 @@ class ImagingLibraryTest : public ::testing::Test {
         return PICEXPANDJPEGTODIB(path, parameters, &status);
     }
 
-    testing_support::TempRoot root;
     int blocksAtStart = 0;
 };
 

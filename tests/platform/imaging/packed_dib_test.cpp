@@ -5,18 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "picture_checks.h"
 
-std::uint32_t dwordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::uint16_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-}  // namespace
+using picture_checks::dwordAt;
+using picture_checks::wordAt;
 
 TEST(PackedDib, HeaderColourTableAndBottomUpPaddedRows) {
     imaging::IndexedImage image;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/imaging/pixel_images.h"
 
@@ -24,6 +25,16 @@ inline imaging::Rgb colourAt(const imaging::IndexedImage& image, int x, int y) {
 inline bool near(imaging::Rgb a, imaging::Rgb b, int tolerance) {
     return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
            std::abs(a.blue - b.blue) <= tolerance;
+}
+
+// Little-endian fields of a packed DIB or a palette the libraries wrote.
+inline std::uint32_t dwordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+inline std::uint16_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
 inline const std::uint8_t* bytesOf(const std::string& file) {

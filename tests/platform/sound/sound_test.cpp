@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/headless/headless_backend.h"
-#include "platform/kernel/drive_view.h"
-#include "platform/platform.h"
 #include "tests/platform/sound/wave_images.h"
-#include "tests/support/temp_root.h"
+#include "tests/support/headless_platform.h"
 
 namespace {
 
 using testing_support::waveImage;
-using testing_support::WaveSpec;
+using testing_support::WaveShape;
 
 std::string bytesOf(const std::vector<std::uint8_t>& image) {
     return std::string(image.begin(), image.end());
@@ -19,21 +16,13 @@ std::string bytesOf(const std::vector<std::uint8_t>& image) {
 
 class SndPlaySound : public testing::Test {
   protected:
-    void SetUp() override {
-        platform::start(backend_);
-        kernel::configureDrives(root_.path().string());
-    }
-    void TearDown() override {
-        platform::reset();
-        platform::setBackend(nullptr);
-    }
-
-    testing_support::TempRoot root_;
-    headless::HeadlessBackend backend_{64, 48, 0};
+    testing_support::HeadlessPlatform platform_{64, 48, 0};
+    headless::HeadlessBackend& backend_ = platform_.backend();
+    const testing_support::TempRoot& root_ = platform_.root();
 };
 
 TEST_F(SndPlaySound, PlaysAWaveFileOfTheDriveViewWhateverTheLetterCase) {
-    root_.writeFile("c/pics/sunset.wav", bytesOf(waveImage(WaveSpec{2, 11025, 16, 400})));
+    root_.writeFile("c/pics/sunset.wav", bytesOf(waveImage(WaveShape{2, 11025, 16, 400})));
     EXPECT_TRUE(sndPlaySound("c:\\PICS\\Sunset.wav", SND_ASYNC | SND_NODEFAULT));
     ASSERT_FALSE(backend_.soundCalls().empty());
     const auto& played = backend_.soundCalls().back();
@@ -45,7 +34,7 @@ TEST_F(SndPlaySound, PlaysAWaveFileOfTheDriveViewWhateverTheLetterCase) {
 }
 
 TEST_F(SndPlaySound, PlaysFromMemoryAndANullSoundStops) {
-    const auto image = waveImage(WaveSpec{1, 22050, 8, 8820});
+    const auto image = waveImage(WaveShape{1, 22050, 8, 8820});
     EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(image.data()),
                              SND_ASYNC | SND_NODEFAULT | SND_MEMORY));
     ASSERT_FALSE(backend_.soundCalls().empty());
@@ -55,11 +44,11 @@ TEST_F(SndPlaySound, PlaysFromMemoryAndANullSoundStops) {
 }
 
 TEST_F(SndPlaySound, AMissingOrMalformedFilePlaysNothingAndStopsTheSoundPlaying) {
-    auto truncated = waveImage(WaveSpec{1, 22050, 8, 100});
+    auto truncated = waveImage(WaveShape{1, 22050, 8, 100});
     truncated.resize(truncated.size() - 10);
     root_.writeFile("c/short.wav", bytesOf(truncated));
     root_.writeFile("c/text.wav", "not a sound at all");
-    root_.writeFile("c/good.wav", bytesOf(waveImage(WaveSpec{1, 8000, 8, 10})));
+    root_.writeFile("c/good.wav", bytesOf(waveImage(WaveShape{1, 8000, 8, 10})));
     for (const char* path : {"C:\\SHORT.WAV", "C:\\TEXT.WAV", "C:\\MISSING.WAV", "Q:\\A.WAV"}) {
         ASSERT_TRUE(sndPlaySound("C:\\GOOD.WAV", SND_ASYNC));
         EXPECT_FALSE(sndPlaySound(path, SND_ASYNC | SND_NODEFAULT)) << path;

@@ -11,21 +11,21 @@ namespace {
 
 using sound::parseWave;
 using testing_support::waveImage;
-using testing_support::WaveSpec;
+using testing_support::WaveShape;
 
 std::optional<platform::SoundClip> parse(const std::vector<std::uint8_t>& image) {
     return parseWave(image.data(), image.size());
 }
 
 TEST(WaveFormat, ReadsPcmInEveryAcceptedShape) {
-    for (const WaveSpec& spec : {WaveSpec{1, 22050, 8, 8820}, WaveSpec{2, 44100, 16, 400},
-                                 WaveSpec{1, 8000, 16, 2}, WaveSpec{2, 11025, 8, 0}}) {
-        const auto clip = parse(waveImage(spec));
-        ASSERT_TRUE(clip) << spec.channels << " " << spec.bits;
-        EXPECT_EQ(clip->channels, spec.channels);
-        EXPECT_EQ(clip->sampleRate, spec.rate);
-        EXPECT_EQ(clip->bitsPerSample, spec.bits);
-        ASSERT_EQ(clip->data.size(), static_cast<std::size_t>(spec.dataBytes));
+    for (const WaveShape& shape : {WaveShape{1, 22050, 8, 8820}, WaveShape{2, 44100, 16, 400},
+                                   WaveShape{1, 8000, 16, 2}, WaveShape{2, 11025, 8, 0}}) {
+        const auto clip = parse(waveImage(shape));
+        ASSERT_TRUE(clip) << shape.channels << " " << shape.bits;
+        EXPECT_EQ(clip->channels, shape.channels);
+        EXPECT_EQ(clip->sampleRate, shape.rate);
+        EXPECT_EQ(clip->bitsPerSample, shape.bits);
+        ASSERT_EQ(clip->data.size(), static_cast<std::size_t>(shape.dataBytes));
         for (std::size_t i = 0; i < clip->data.size(); ++i) {
             ASSERT_EQ(clip->data[i], static_cast<std::uint8_t>(i * 7)) << i;
         }
@@ -37,14 +37,14 @@ TEST(WaveFormat, SkipsOtherChunksWithTheirPadByte) {
         "LIST\x03\x00\x00\x00"
         "abc\x00",
         12);
-    const auto clip = parse(waveImage(WaveSpec{1, 22050, 8, 6}, oddChunk));
+    const auto clip = parse(waveImage(WaveShape{1, 22050, 8, 6}, oddChunk));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->data.size(), 6u);
     EXPECT_EQ(clip->data[1], 7);
 }
 
 TEST(WaveFormat, DropsATrailingPartialFrame) {
-    const auto clip = parse(waveImage(WaveSpec{2, 22050, 16, 10}));
+    const auto clip = parse(waveImage(WaveShape{2, 22050, 16, 10}));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->data.size(), 8u);
 }
@@ -57,7 +57,7 @@ TEST(WaveFormat, RefusesMalformedImages) {
         std::vector<std::uint8_t> image;
     };
     const auto mutated = [](auto change) {
-        auto image = waveImage(WaveSpec{1, 22050, 8, 16});
+        auto image = waveImage(WaveShape{1, 22050, 8, 16});
         change(image);
         return image;
     };
@@ -94,7 +94,7 @@ TEST(WaveFormat, RefusesMalformedImages) {
 }
 
 TEST(WaveFormat, ImageSizeComesFromTheHeader) {
-    const auto image = waveImage(WaveSpec{1, 22050, 8, 16});
+    const auto image = waveImage(WaveShape{1, 22050, 8, 16});
     EXPECT_EQ(sound::riffImageSize(image.data()), image.size());
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_writer.h"
+
 namespace testing_support {
 
-struct WaveSpec {
+struct WaveShape {
     int channels = 1;
     int rate = 22050;
     int bits = 8;
@@ -15,42 +17,31 @@ struct WaveSpec {
 };
 
 // chunksBeforeData: raw bytes of further chunks, put between fmt and data.
-inline std::vector<std::uint8_t> waveImage(const WaveSpec& spec,
+inline std::vector<std::uint8_t> waveImage(const WaveShape& shape,
                                            const std::string& chunksBeforeData = "") {
-    std::vector<std::uint8_t> out;
+    Bytes out;
     const auto tag = [&](const char* t) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(t[i]));
     };
-    const auto u16 = [&](unsigned v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    const auto u32 = [&](unsigned v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    const unsigned blockAlign = spec.channels * spec.bits / 8;
+    const unsigned blockAlign = shape.channels * shape.bits / 8;
     tag("RIFF");
-    u32(0);  // filled in below
+    put32(out, 0);  // filled in below
     tag("WAVE");
     tag("fmt ");
-    u32(16);
-    u16(1);
-    u16(spec.channels);
-    u32(spec.rate);
-    u32(spec.rate * blockAlign);
-    u16(blockAlign);
-    u16(spec.bits);
-    for (const char c : chunksBeforeData)
-        out.push_back(static_cast<std::uint8_t>(c));
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, shape.channels);
+    put32(out, shape.rate);
+    put32(out, shape.rate * blockAlign);
+    put16(out, blockAlign);
+    put16(out, shape.bits);
+    out.insert(out.end(), chunksBeforeData.begin(), chunksBeforeData.end());
     tag("data");
-    u32(spec.dataBytes);
-    for (int i = 0; i < spec.dataBytes; ++i)
+    put32(out, shape.dataBytes);
+    for (int i = 0; i < shape.dataBytes; ++i)
         out.push_back(static_cast<std::uint8_t>(i * 7));
-    const auto riffSize = static_cast<unsigned>(out.size() - 8);
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = static_cast<std::uint8_t>(riffSize >> (8 * i));
+    patch32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
     return out;
 }
 

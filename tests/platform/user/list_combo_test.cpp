@@ -175,6 +175,13 @@ TEST_F(ComboBoxTest, HoverThenEscapeOrAClickOutsideKeepsTheSelection) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 0);
 }
 
+TEST_F(ComboBoxTest, TheProgramsSelectionWhileOpenStaysAfterEscape) {
+    press(VK_F4);
+    SendMessage(combo, CB_SETCURSEL, 5, 0);
+    press(VK_ESCAPE);
+    EXPECT_EQ(current(), 5);
+}
+
 TEST_F(ComboBoxTest, LosingFocusClosesIt) {
     press(VK_F4);
     SetFocus(parent);
@@ -202,6 +209,19 @@ TEST_F(ComboBoxTest, ListMessagesReachTheItems) {
     EXPECT_EQ(SendMessage(combo, CB_RESETCONTENT, 0, 0), CB_OKAY);
     EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
     EXPECT_TRUE(notifications(combo).empty()) << "messages from the program notify nothing";
+}
+
+TEST_F(ComboBoxTest, TheFieldIsSunkenInTheThreeDimensionalLook) {
+    SetFocus(parent);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(10, 10), 0x000000u) << "a plain black frame";
+    Ctl3dRegister(HINSTANCE());
+    Ctl3dAutoSubclass(HINSTANCE());
+    InvalidateRect(combo, nullptr, TRUE);
+    platform.runFor(0);
+    EXPECT_EQ(platform.screenPixel(10, 10), colourOf(COLOR_BTNSHADOW));
+    EXPECT_EQ(platform.screenPixel(11, 11), 0x000000u);
+    Ctl3dUnregister(HINSTANCE());
 }
 
 TEST_F(ComboBoxTest, DestroyingTheWindowsLeavesNothingBehind) {

@@ -44,8 +44,8 @@ class ListDialogTest : public DialogTest {
                                        reinterpret_cast<LPARAM>(name));
                 }
                 SendDlgItemMessage(dialog, kCollections, CB_SETCURSEL, 0, 0);
-                char spec[128] = "c:\\pics";
-                DlgDirList(dialog, spec, kDirectories, kPath, 0xC010);
+                char path[128] = "c:\\pics";
+                DlgDirList(dialog, path, kDirectories, kPath, 0xC010);
             }
             return false;
         };

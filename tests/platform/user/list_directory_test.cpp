@@ -31,9 +31,9 @@ class DirectoryListTest : public ListControlTest {
     }
 
     bool list(const char* path, int listId = 211, int textId = 210, UINT attributes = 0xC010) {
-        char spec[128];
-        copyText(spec, path);
-        return DlgDirList(parent, spec, listId, textId, attributes) != FALSE;
+        char argument[128];
+        copyText(argument, path);
+        return DlgDirList(parent, argument, listId, textId, attributes) != FALSE;
     }
 
     static std::vector<std::string> entries(HWND list) {
@@ -74,7 +74,7 @@ TEST_F(DirectoryListTest, ListsSubdirectoriesAndDrivesAndShowsTheLowerCasedPath)
 TEST_F(DirectoryListTest, MovesRelativelyAndBetweenDrives) {
     ASSERT_TRUE(list("c:\\pics"));
     struct Step {
-        const char* spec;
+        const char* path;
         const char* shown;
     };
     const Step steps[] = {
@@ -82,8 +82,8 @@ TEST_F(DirectoryListTest, MovesRelativelyAndBetweenDrives) {
         {"c:", "c:\\pics"},         {"", "c:\\pics"},     {"\\", "c:\\"},
     };
     for (const Step& step : steps) {
-        EXPECT_TRUE(list(step.spec)) << step.spec;
-        EXPECT_EQ(shownPath(), step.shown) << step.spec;
+        EXPECT_TRUE(list(step.path)) << step.path;
+        EXPECT_EQ(shownPath(), step.shown) << step.path;
     }
     EXPECT_EQ(entries(directories),
               (std::vector<std::string>{"[-c-]", "[-d-]", "[pics]", "[windows]"}))
@@ -93,11 +93,11 @@ TEST_F(DirectoryListTest, MovesRelativelyAndBetweenDrives) {
 TEST_F(DirectoryListTest, APathThatCannotBeListedChangesNothing) {
     ASSERT_TRUE(list("c:\\pics"));
     SetWindowText(pathText, "unchanged");
-    for (const char* spec : {"c:\\nothere", "q:", "c:\\pics\\a.bmp", "?:\\x"}) {
-        EXPECT_FALSE(list(spec)) << spec;
-        EXPECT_EQ(shownPath(), "unchanged") << spec;
-        EXPECT_EQ(current(), "C:\\PICS") << spec;
-        EXPECT_EQ(entries(directories).size(), 4u) << spec;
+    for (const char* path : {"c:\\nothere", "q:", "c:\\pics\\a.bmp", "?:\\x"}) {
+        EXPECT_FALSE(list(path)) << path;
+        EXPECT_EQ(shownPath(), "unchanged") << path;
+        EXPECT_EQ(current(), "C:\\PICS") << path;
+        EXPECT_EQ(entries(directories).size(), 4u) << path;
     }
     EXPECT_FALSE(list("c:\\pics", 999)) << "no such list";
     std::filesystem::remove_all(platform.root().drive('d'));
@@ -107,9 +107,9 @@ TEST_F(DirectoryListTest, APathThatCannotBeListedChangesNothing) {
 }
 
 TEST_F(DirectoryListTest, FilePatternsListPlainFilesAndRewriteTheSpec) {
-    char spec[128] = "c:\\pics\\*.bmp";
-    EXPECT_TRUE(DlgDirList(parent, spec, 202, 0, 0));
-    EXPECT_STREQ(spec, "*.bmp");
+    char path[128] = "c:\\pics\\*.bmp";
+    EXPECT_TRUE(DlgDirList(parent, path, 202, 0, 0));
+    EXPECT_STREQ(path, "*.bmp");
     EXPECT_EQ(entries(files), (std::vector<std::string>{"a.bmp", "b.bmp"}));
     EXPECT_EQ(shownPath(), "unchanged") << "no text control asked for";
     EXPECT_EQ(current(), "C:\\PICS");
