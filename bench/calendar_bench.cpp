@@ -11,25 +11,17 @@
 #include "platform/win.h"
 #include "settings/settings_store.h"
 #include "tests/calendar/panel_surfaces.h"
+#include "tests/support/plain_window.h"
 
 namespace {
 
 constexpr double tickSeconds = 0.050;
 
-LRESULT plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 void BM_CalendarTickFullHd(benchmark::State& state) {
     const int width = 1920, height = 1080;
     headless::HeadlessBackend backend(width, height, 820497600);  // 1 January 1996
     platform::start(backend);
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = plainWindowProc;
-    windowClass.lpszClassName = "CalendarBench";
-    RegisterClass(&windowClass);
-    const HWND window = CreateWindow("CalendarBench", "", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                                     height, HWND(), HMENU(), HINSTANCE(), nullptr);
+    const HWND window = testing_support::createPlainWindow(width, height);
     settings.reset();
     settings.calendar = 1;
     settings.time = 1;
