@@ -45,10 +45,7 @@ class DesktopWindowsOnX : public testing::Test {
         const std::string file = (folder_.path() / "screen.png").string();
         headless::Screenshot screen;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string error;
-            if (e2e::runProgram({"import", "-display", display_->name(), "-window", "root", file})
-                        .exitCode == 0 &&
-                headless::readScreenshot(file, screen, error) && screen.at(x, y) == colour) {
+            if (e2e::captureDisplay(display_->name(), file, screen) && screen.at(x, y) == colour) {
                 break;
             }
             e2e::pause(50);
