@@ -36,10 +36,7 @@ std::pair<int, int> litInsideAndOutside(const headless::Screenshot& shot, RECT r
 headless::Screenshot readShot(const std::filesystem::path& path) {
     headless::Screenshot shot;
     std::string error;
-    if (!headless::readScreenshot(path.string(), shot, error)) {
-        ADD_FAILURE() << "no screenshot: " << error;
-        shot = headless::Screenshot{};
-    }
+    EXPECT_TRUE(headless::readScreenshot(path.string(), shot, error)) << error;
     return shot;
 }
 
