@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/user/us_keyboard.h"
 #include "platform/user/user.h"
 
 namespace headless {
@@ -183,18 +184,6 @@ struct TypedKey {
 // The key of a US keyboard that types c: TranslateMessage turns its press
 // back into c, as it does for a real keyboard's.
 TypedKey keyTyping(char c) {
-    constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
-    struct Punctuation {
-        int virtualKey;
-        char plain;
-        char shifted;
-    };
-    constexpr Punctuation kPunctuation[] = {
-        {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
-        {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-        {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
-        {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
-    };
     const auto u = static_cast<unsigned char>(c);
     if (std::islower(u) || std::isdigit(u))
         return {std::toupper(u), false};
@@ -202,14 +191,15 @@ TypedKey keyTyping(char c) {
         return {u, true};
     if (c == ' ')
         return {VK_SPACE, false};
-    if (const auto digit = kShiftedDigits.find(c); digit != std::string_view::npos) {
+    if (const auto digit = std::string_view(user::shiftedDigits).find(c);
+        digit != std::string_view::npos) {
         return {static_cast<int>('0' + digit), true};
     }
-    for (const Punctuation& p : kPunctuation) {
+    for (const user::CharacterKey& p : user::punctuationKeys) {
         if (c == p.plain)
-            return {p.virtualKey, false};
+            return {p.key, false};
         if (c == p.shifted)
-            return {p.virtualKey, true};
+            return {p.key, true};
     }
     return {};
 }

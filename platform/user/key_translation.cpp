@@ -5,28 +5,12 @@
 
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/us_keyboard.h"
 #include "platform/user/user.h"
 
 namespace user {
 
 namespace {
-
-constexpr char shiftedDigits[] = ")!@#$%^&*(";
-
-struct PunctuationKey {
-    int key;
-    char plain;
-    char shifted;
-};
-
-constexpr PunctuationKey punctuation[] = {
-    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},     {VK_MULTIPLY, '*', '*'},
-    {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},   {VK_DECIMAL, '.', '.'},
-    {VK_DIVIDE, '/', '/'},
-};
 
 std::optional<char> letter(int key, bool shift, bool control) {
     if (control) {
@@ -67,7 +51,7 @@ std::optional<char> characterOfKey(int key) {
         default:
             break;
     }
-    for (const PunctuationKey& entry : punctuation) {
+    for (const CharacterKey& entry : punctuationKeys) {
         if (entry.key == key) {
             return shift ? entry.shifted : entry.plain;
         }
