@@ -11,25 +11,17 @@
 #include "platform/kernel/drive_view.h"
 #include "platform/platform.h"
 #include "platform/win.h"
+#include "tests/support/plain_window.h"
 #include "tests/support/temp_root.h"
 
 namespace {
-
-LRESULT quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
 
 // A fresh platform with a plain window holding a sorted, extended-selection
 // list of the file list's size.
 struct ListScreen {
     ListScreen() : backend(640, 480, 0) {
         platform::start(backend);
-        WNDCLASS description{};
-        description.lpfnWndProc = quietProc;
-        description.lpszClassName = "ListBench";
-        RegisterClass(&description);
-        window = CreateWindow("ListBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(),
-                              HMENU(), HINSTANCE(), nullptr);
+        window = testing_support::createPlainWindow(640, 480);
         list = CreateWindow("listbox", "",
                             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY |
                                 LBS_EXTENDEDSEL,
