@@ -38,6 +38,19 @@ class DesktopWindowsOnX : public testing::Test {
     int waitForWindow(const char* title) {
         return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
     }
+    // Keys go wherever the X focus is, and a window takes it a moment after
+    // it is shown: wait until the window of that title has it.
+    bool waitForFocus(const char* title) {
+        const std::string check =
+            std::string("test \"$(xdotool getwindowfocus getwindowname)\" = '") + title + "'";
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (e2e::runProgram({"sh", "-c", check}, environment_, "", 10000).exitCode == 0) {
+                return true;
+            }
+            e2e::pause(50);
+        }
+        return false;
+    }
 
     // The X screen once its pixel at (x, y) is colour; the last capture when
     // it never comes to be.
@@ -88,6 +101,7 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
     // Tab to OK, Tab to Open, and Space presses it.
     ASSERT_EQ(xdotool({"key", "Tab", "Tab", "space"}), 0);
     ASSERT_EQ(waitForWindow(desktop::kSubTitle), 0) << "a window of its own";
+    ASSERT_TRUE(waitForFocus(desktop::kSubTitle));
     // The sub-dialog has the focus: Enter presses its OK. Its window goes,
     // the main dialog's takes the focus back, where Shift+Tab goes from
     // Open to OK and Enter presses it.
@@ -100,14 +114,17 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
     // Tab from Open to Help and Space opens the help viewer, a window of
     // its own; Escape closes it and the dialog has the focus again, where
     // Shift+Tab twice goes back to OK and Enter presses it.
+    ASSERT_TRUE(waitForFocus(desktop::kMainTitle)) << "the owner takes the focus back";
     ASSERT_EQ(xdotool({"key", "Tab", "space"}), 0);
     ASSERT_EQ(waitForWindow(desktop::kHelpTitle), 0);
+    ASSERT_TRUE(waitForFocus(desktop::kHelpTitle));
     ASSERT_EQ(xdotool({"key", "Escape"}), 0);
     for (int attempt = 0;
          attempt < 100 && xdotool({"search", "--onlyvisible", "--name", desktop::kHelpTitle}) == 0;
          ++attempt) {
         e2e::pause(50);
     }
+    ASSERT_TRUE(waitForFocus(desktop::kMainTitle));
     ASSERT_EQ(xdotool({"key", "shift+Tab", "shift+Tab", "Return"}), 0);
     EXPECT_EQ(program.waitForExit(10000), desktop::kExitBase + 1 + 2 * desktop::kChoiceWeight);
 }
