@@ -8,7 +8,9 @@ packages=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libjpeg-turbo-progs
-  xvfb xdotool imagemagick x11-utils
+  libx11-dev libxss-dev libxinerama-dev libxrandr-dev libcrypt-dev
+  xvfb xserver-xephyr xdotool imagemagick x11-utils x11-xserver-utils
+  feh xss-lock openbox
 )
 
 missing=()
