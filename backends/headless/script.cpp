@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/user/us_keyboard.h"
+#include "platform/user/messages/us_keyboard.h"
 #include "platform/user/user.h"
 
 namespace headless {

@@ -1,7 +1,7 @@
 #include "platform/user/system_metrics.h"
 
-#include "platform/user/compositor.h"
 #include "platform/user/user.h"
+#include "platform/user/windows/compositor.h"
 
 using namespace user;
 

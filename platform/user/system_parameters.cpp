@@ -5,7 +5,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
-#include "platform/user/window_table.h"
+#include "platform/user/windows/window_table.h"
 
 namespace user {
 

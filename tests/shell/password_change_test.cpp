@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/help_viewer.h"
+#include "platform/user/help/help_viewer.h"
 #include "resources/dialog_templates.h"
 #include "resources/string_ids.h"
 #include "settings/settings_strings.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/saver_state.h"
-#include "platform/user/help_viewer.h"
+#include "platform/user/help/help_viewer.h"
 #include "shell/app_globals.h"
 #include "shell/help_key_filter.h"
 #include "shell/password_dialogs.h"

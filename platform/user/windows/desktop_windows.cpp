@@ -1,0 +1,125 @@
+#include "platform/user/windows/desktop_windows.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/user/windows/rect_math.h"
+#include "platform/user/windows/window_table.h"
+
+namespace user {
+
+namespace {
+
+// What the backend was last told of a window.
+struct Shown {
+    RECT client{};
+    std::string title;
+    std::uint16_t owner = 0;
+    bool active = false;
+};
+
+std::map<std::uint16_t, Shown> shown;
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool captioned(const Window& window) {
+    return (window.style & WS_CAPTION) == WS_CAPTION;
+}
+
+// The desktop decorates a captioned window around its client area; other
+// popups show with the frame the layer drew.
+POINT shownOrigin(const Window& window) {
+    return captioned(window) ? clientOriginInSurface(window) : POINT{0, 0};
+}
+
+platform::DesktopWindow describe(const Window& window) {
+    platform::DesktopWindow described;
+    described.id = window.handle.value();
+    described.owner = window.owner.value();
+    described.title = window.text;
+    described.captioned = captioned(window);
+    described.client =
+        described.captioned ? clientRectOnScreen(window) : windowRectOnScreen(window);
+    const POINT origin = shownOrigin(window);
+    described.pixels = window.surface->pixels.data() +
+                       static_cast<std::size_t>(origin.y) * window.surface->width + origin.x;
+    described.stride = window.surface->width;
+    described.active = window.handle == GetActiveWindow();
+    return described;
+}
+
+// The part of the window to send: all of it when the
+// backend has not seen it so, else what drawing changed.
+RECT changedPart(const Window& window, const platform::DesktopWindow& described,
+                 const RECT& surfaceChange) {
+    const RECT whole = makeRect(0, 0, described.client.right - described.client.left,
+                                described.client.bottom - described.client.top);
+    const auto known = shown.find(described.id);
+    if (known == shown.end() || !sameRect(known->second.client, described.client) ||
+        known->second.title != described.title || known->second.owner != described.owner ||
+        known->second.active != described.active) {
+        return whole;
+    }
+    const POINT origin = shownOrigin(window);
+    return intersection(offsetBy(surfaceChange, -origin.x, -origin.y), whole);
+}
+
+}  // namespace
+
+// Windows that went are closed before the others are shown, so that the
+// one that is active now keeps the focus the desktop gives it.
+bool presentDesktopWindows() {
+    platform::Backend* backend = platform::backend();
+    if (backend == nullptr || !backend->showsDesktopWindows()) {
+        return false;
+    }
+    struct Showing {
+        const Window* window;
+        platform::DesktopWindow described;
+        RECT change;
+    };
+    std::vector<Showing> showing;
+    std::set<std::uint16_t> present;
+    for (HWND handle : topLevelWindows()) {
+        Window* window = findWindow(handle);
+        if (window == nullptr || !window->surface) {
+            continue;
+        }
+        const RECT change = gdi::takeChanged(*window->surface);
+        if (!(window->style & WS_VISIBLE) || window->destroying) {
+            continue;
+        }
+        const platform::DesktopWindow described = describe(*window);
+        if (!isEmpty(described.client)) {
+            present.insert(described.id);
+            showing.push_back(Showing{window, described, change});
+        }
+    }
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (present.count(it->first) == 0) {
+            backend->closeWindow(it->first);
+            it = shown.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Showing& one : showing) {
+        const RECT part = changedPart(*one.window, one.described, one.change);
+        if (!isEmpty(part)) {
+            backend->presentWindow(one.described, {part});
+            const platform::DesktopWindow& d = one.described;
+            shown[d.id] = Shown{d.client, d.title, d.owner, d.active};
+        }
+    }
+    return true;
+}
+
+void clearDesktopWindows() {
+    shown.clear();
+}
+
+}  // namespace user

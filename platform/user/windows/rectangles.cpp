@@ -1,0 +1,66 @@
+// The rectangle helpers of the API, over the window manager's own.
+#include "platform/user/user.h"
+#include "platform/user/windows/rect_math.h"
+
+using namespace user;
+
+void SetRect(RECT* rect, int left, int top, int right, int bottom) {
+    if (rect != nullptr) {
+        *rect = makeRect(left, top, right, bottom);
+    }
+}
+
+void SetRectEmpty(RECT* rect) {
+    if (rect != nullptr) {
+        *rect = RECT{};
+    }
+}
+
+void CopyRect(RECT* to, const RECT* from) {
+    if (to != nullptr && from != nullptr) {
+        *to = *from;
+    }
+}
+
+BOOL IsRectEmpty(const RECT* rect) {
+    return rect == nullptr || isEmpty(*rect) ? TRUE : FALSE;
+}
+
+BOOL PtInRect(const RECT* rect, POINT point) {
+    return rect != nullptr && containsPoint(*rect, point.x, point.y) ? TRUE : FALSE;
+}
+
+void OffsetRect(RECT* rect, int dx, int dy) {
+    if (rect != nullptr) {
+        *rect = offsetBy(*rect, dx, dy);
+    }
+}
+
+void InflateRect(RECT* rect, int dx, int dy) {
+    if (rect != nullptr) {
+        *rect = makeRect(rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
+    }
+}
+
+BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
+    if (out == nullptr || a == nullptr || b == nullptr) {
+        return FALSE;
+    }
+    *out = intersection(*a, *b);
+    return isEmpty(*out) ? FALSE : TRUE;
+}
+
+BOOL UnionRect(RECT* out, const RECT* a, const RECT* b) {
+    if (out == nullptr || a == nullptr || b == nullptr) {
+        return FALSE;
+    }
+    *out = boundingUnion(*a, *b);
+    return isEmpty(*out) ? FALSE : TRUE;
+}
+
+BOOL EqualRect(const RECT* a, const RECT* b) {
+    return a != nullptr && b != nullptr && a->left == b->left && a->top == b->top &&
+                   a->right == b->right && a->bottom == b->bottom
+               ? TRUE
+               : FALSE;
+}
