@@ -12,6 +12,7 @@ trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 Xvfb -displayfd 3 -br -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
+touch "$work/display"
 until grep -q . "$work/display"; do sleep 0.05; done
 number=$(cat "$work/display")
 export DISPLAY=:$number HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config

@@ -3,32 +3,46 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backends/session/end_signals.h"
+
 namespace headless {
 
 HeadlessBackend::HeadlessBackend(int width, int height, std::time_t startTime)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
+      primary_{0, 0, width_, height_},
       startTime_(startTime),
       screen_(static_cast<std::size_t>(width_) * height_, 0),
       cursor_{static_cast<std::int16_t>(width_ / 2), static_cast<std::int16_t>(height_ / 2)} {}
 
+void HeadlessBackend::spanMonitors(const std::vector<screen::Monitor>& monitors) {
+    if (monitors.empty() || !screen::withinScreen(monitors, width_, height_))
+        return;
+    primary_ = monitors.front();
+    spanned_ = true;
+    cursor_ = POINT{static_cast<std::int16_t>(primary_.width / 2),
+                    static_cast<std::int16_t>(primary_.height / 2)};
+}
+
 SIZE HeadlessBackend::screenSize() {
-    return SIZE{static_cast<std::int16_t>(width_), static_cast<std::int16_t>(height_)};
+    return SIZE{static_cast<std::int16_t>(primary_.width),
+                static_cast<std::int16_t>(primary_.height)};
 }
 
 void HeadlessBackend::present(const std::uint32_t* pixels, int width, int height,
                               const std::vector<RECT>& changed) {
-    if (pixels == nullptr || width != width_ || height != height_) {
+    if (pixels == nullptr || width != primary_.width || height != primary_.height) {
         return;
     }
     for (const RECT& rect : changed) {
-        const int left = std::clamp<int>(rect.left, 0, width_);
-        const int right = std::clamp<int>(rect.right, 0, width_);
-        const int top = std::clamp<int>(rect.top, 0, height_);
-        const int bottom = std::clamp<int>(rect.bottom, 0, height_);
+        const int left = std::clamp<int>(rect.left, 0, width);
+        const int right = std::clamp<int>(rect.right, 0, width);
+        const int top = std::clamp<int>(rect.top, 0, height);
+        const int bottom = std::clamp<int>(rect.bottom, 0, height);
         for (int y = top; y < bottom && left < right; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * width_;
-            std::memcpy(screen_.data() + row + left, pixels + row + left,
+            const std::size_t to =
+                static_cast<std::size_t>(y + primary_.y) * width_ + primary_.x + left;
+            std::memcpy(screen_.data() + to, pixels + static_cast<std::size_t>(y) * width + left,
                         sizeof(std::uint32_t) * (right - left));
         }
     }
@@ -45,6 +59,8 @@ bool HeadlessBackend::pollInput(platform::InputEvent& event) {
 }
 
 void HeadlessBackend::waitUntil(std::uint32_t ms) {
+    if (session::endSignalled())
+        throw session::SessionEnded{};
     if (driver_ == nullptr) {
         now_ = std::max(now_, ms);
         return;
@@ -67,8 +83,8 @@ void HeadlessBackend::stopSound() {
 }
 
 void HeadlessBackend::warpCursor(int x, int y) {
-    cursor_ = POINT{static_cast<std::int16_t>(std::clamp(x, 0, width_ - 1)),
-                    static_cast<std::int16_t>(std::clamp(y, 0, height_ - 1))};
+    cursor_ = POINT{static_cast<std::int16_t>(std::clamp(x, 0, primary_.width - 1)),
+                    static_cast<std::int16_t>(std::clamp(y, 0, primary_.height - 1))};
 }
 
 std::uint32_t HeadlessBackend::pixel(int x, int y) const {
@@ -80,11 +96,14 @@ std::uint32_t HeadlessBackend::pixel(int x, int y) const {
 
 void HeadlessBackend::pushInput(const platform::InputEvent& event) {
     using Kind = platform::InputEvent::Kind;
+    platform::InputEvent onLayer = event;
     if (event.kind == Kind::MouseMove || event.kind == Kind::ButtonDown ||
         event.kind == Kind::ButtonUp) {
-        warpCursor(event.x, event.y);
+        if (spanned_)
+            screen::foldOntoMonitor(primary_, onLayer.x, onLayer.y);
+        warpCursor(onLayer.x, onLayer.y);
     }
-    input_.push_back(event);
+    input_.push_back(onLayer);
 }
 
 }  // namespace headless

@@ -9,6 +9,7 @@
 #include <deque>
 #include <vector>
 
+#include "backends/screen/monitor_layout.h"
 #include "platform/backend.h"
 
 namespace headless {
@@ -37,6 +38,10 @@ class HeadlessBackend : public platform::Backend {
     // startTime: local wall-clock time at virtual time 0, seconds since the
     // epoch. The screen starts black, the pointer at its centre, visible.
     HeadlessBackend(int width, int height, std::time_t startTime);
+    // A screen of several monitors: the layer's screen is the primary one,
+    // placed within the whole, whose other pixels stay black; input comes in
+    // the whole screen's coordinates, folded onto the primary monitor.
+    void spanMonitors(const std::vector<screen::Monitor>& monitors);
 
     SIZE screenSize() override;
     void present(const std::uint32_t* pixels, int width, int height,
@@ -54,7 +59,7 @@ class HeadlessBackend : public platform::Backend {
     void warpCursor(int x, int y) override;
     void grabInput(bool grab) override { inputGrabbed_ = grab; }
 
-    // The last presented frame, XRGB, row-major.
+    // The last presented frame on the whole screen, XRGB, row-major.
     const std::vector<std::uint32_t>& screen() const { return screen_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -73,8 +78,10 @@ class HeadlessBackend : public platform::Backend {
     const std::vector<SoundCall>& soundCalls() const { return soundCalls_; }
 
   private:
-    int width_;
+    int width_;  // the whole screen
     int height_;
+    screen::Monitor primary_;  // the layer's screen within it
+    bool spanned_ = false;
     std::time_t startTime_;
     std::vector<std::uint32_t> screen_;
     int presentCount_ = 0;

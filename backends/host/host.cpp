@@ -11,12 +11,14 @@
 #include "backends/headless/sound_log.h"
 #include "backends/host/host_options.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/session/end_signals.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/instance_lock.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/relaunch.h"
 #include "platform/platform.h"
 #include "platform/user/user.h"
+#include "platform/user/windows/window_table.h"
 
 namespace host {
 
@@ -56,11 +58,18 @@ std::vector<std::string> relaunchOptions(const std::vector<std::string>& argumen
     return options;
 }
 
+// A hosted run is named after its window, so that a preview never keeps out
+// the saver that locks the screen.
 std::string displayName(const HostOptions& options) {
     if (options.headless)
         return "headless" + options.root;
     const char* display = std::getenv("DISPLAY");
-    return display ? display : "";
+    std::string name = display ? display : "";
+    if (options.rootWindow)
+        name += "-root";
+    else if (options.windowId != 0)
+        name += "-window" + std::to_string(options.windowId);
+    return name;
 }
 
 struct StartedProgram {
@@ -80,8 +89,24 @@ StartedProgram prepareProgram(const HostOptions& options,
     return StartedProgram{otherSaver ? kOtherInstance : HINSTANCE(), options.programCommandLine};
 }
 
+// The program's windows go as at the end of a session: each top-level one
+// is destroyed with its children, and their owners release what they hold.
+void destroyProgramWindows() {
+    const std::vector<HWND> windows = user::topLevelWindows();
+    for (HWND window : windows) {
+        if (IsWindow(window))
+            DestroyWindow(window);
+    }
+}
+
+// A session that ends (an end signal) ends the run with 0.
 int callEntry(ProgramEntry entry, StartedProgram& program) {
-    return entry(kInstance, program.previous, program.commandLine.data(), SW_SHOWNORMAL);
+    try {
+        return entry(kInstance, program.previous, program.commandLine.data(), SW_SHOWNORMAL);
+    } catch (const session::SessionEnded&) {
+        destroyProgramWindows();
+        return 0;
+    }
 }
 
 int runHeadless(const HostOptions& options, const std::vector<std::string>& arguments,
@@ -105,7 +130,11 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     const int height = options.screenHeight > 0 ? options.screenHeight : kDefaultHeadlessHeight;
     const std::time_t start =
         options.clock.empty() ? std::time(nullptr) : clockSeconds(options.clock);
+    if (!screen::withinScreen(options.monitors, width, height))
+        return refuse(
+            "vantelle: bad host option '--monitors': a monitor reaches beyond the screen");
     headless::SoundLoggingBackend backend(width, height, start, log.get());
+    backend.spanMonitors(options.monitors);
     headless::ScriptDriver driver(std::move(steps));
     backend.setDriver(&driver);
     platform::start(backend);
@@ -125,10 +154,11 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
 
 int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
                  ProgramEntry entry) {
-    for (const auto& [given, name] :
-         {std::pair{&options.script, "--script"}, std::pair{&options.clock, "--clock"},
-          std::pair{&options.soundLog, "--sound-log"}}) {
-        if (!given->empty()) {
+    for (const auto& [given, name] : {std::pair{!options.script.empty(), "--script"},
+                                      std::pair{!options.clock.empty(), "--clock"},
+                                      std::pair{!options.soundLog.empty(), "--sound-log"},
+                                      std::pair{!options.monitors.empty(), "--monitors"}}) {
+        if (given) {
             return refuse(std::string("vantelle: bad host option '") + name +
                           "': only with --headless");
         }
@@ -136,8 +166,13 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     std::string error;
     sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};
     // The configuration dialog and its companions are desktop windows;
-    // only the saver takes the screen.
-    sdlOptions.desktopWindows = !isSaverSwitch(options.programCommandLine);
+    // only the saver takes the screen, or the window it is given.
+    const bool saver = isSaverSwitch(options.programCommandLine);
+    sdlOptions.desktopWindows = !saver;
+    if (saver) {
+        sdlOptions.hostedWindow = options.windowId;
+        sdlOptions.rootWindow = options.rootWindow;
+    }
     std::unique_ptr<platform::Backend> backend = sdl::openSdlBackend(sdlOptions, error);
     if (!backend)
         return refuse(error);
@@ -150,12 +185,32 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
 
 }  // namespace
 
+// The window of the screen-saver frameworks' convention, when no option
+// names one.
+bool takeFrameworkWindow(HostOptions& options, std::string& error) {
+    const char* given = std::getenv("XSCREENSAVER_WINDOW");
+    if (options.headless || options.windowId != 0 || options.rootWindow || given == nullptr)
+        return true;
+    const auto id = parseWindowId(given);
+    if (!id) {
+        error = std::string("vantelle: bad XSCREENSAVER_WINDOW '") + given +
+                "': expected a window id, decimal or 0x hexadecimal";
+        return false;
+    }
+    options.windowId = *id;
+    return true;
+}
+
 int run(int argc, char** argv, ProgramEntry entry) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const ParseResult parsed = parseHostOptions(arguments);
+    ParseResult parsed = parseHostOptions(arguments);
     if (!parsed.options)
         return refuse(parsed.error);
-    const HostOptions& options = *parsed.options;
+    HostOptions& options = *parsed.options;
+    std::string error;
+    if (!takeFrameworkWindow(options, error))
+        return refuse(error);
+    session::catchEndSignals();
     if (options.version) {
         std::puts("SCRNSAVE :Vantelle");
         return 0;

@@ -1,7 +1,10 @@
 #include "backends/host/host_options.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace host {
 
@@ -93,6 +96,18 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             if (std::tm local{}; !readClockText(*v, local))
                 return bad("expected YYYY-MM-DDTHH:MM:SS");
             options.clock = *v;
+        } else if (auto v = valueOf(a, "monitors")) {
+            auto monitors = screen::parseMonitors(*v);
+            if (!monitors)
+                return bad("expected WxH+X+Y,...");
+            options.monitors = std::move(*monitors);
+        } else if (auto v = valueOf(a, "window-id")) {
+            const auto id = parseWindowId(*v);
+            if (!id)
+                return bad("expected a window id, decimal or 0x hexadecimal");
+            options.windowId = *id;
+        } else if (a == "--root-window") {
+            options.rootWindow = true;
         } else if (auto v = valueOf(a, "sound-log")) {
             if (v->empty())
                 return bad("expected a file");
@@ -107,6 +122,24 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
         options.programCommandLine += arguments[i];
     }
     return ParseResult{options, ""};
+}
+
+std::optional<unsigned long> parseWindowId(const std::string& text) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    const auto isDigit = [hex](unsigned char c) {
+        return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
+    };
+    if (digits.empty() || digits.size() > 16 ||
+        !std::all_of(digits.begin(), digits.end(), isDigit)) {
+        return std::nullopt;
+    }
+    errno = 0;
+    const unsigned long id = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
+    // X ids are 29 bits.
+    if (errno != 0 || id == 0 || id > 0x1FFFFFFFUL)
+        return std::nullopt;
+    return id;
 }
 
 std::time_t clockSeconds(const std::string& clock) {

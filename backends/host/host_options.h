@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/screen/monitor_layout.h"
+
 namespace host {
 
 struct HostOptions {
@@ -18,7 +20,10 @@ struct HostOptions {
     std::string script;
     std::string clock;  // YYYY-MM-DDTHH:MM:SS, validated
     std::string soundLog;
-    std::string programCommandLine;  // the program's arguments joined with blanks
+    std::vector<screen::Monitor> monitors;  // headless: within the screen, the primary first
+    unsigned long windowId = 0;             // sdl: draw into this window of another client's
+    bool rootWindow = false;                // sdl: draw into the root window
+    std::string programCommandLine;         // the program's arguments joined with blanks
 };
 
 struct ParseResult {
@@ -27,6 +32,10 @@ struct ParseResult {
 };
 
 ParseResult parseHostOptions(const std::vector<std::string>& arguments);
+
+// An X window id as --window-id and $XSCREENSAVER_WINDOW give it: decimal or
+// 0x hexadecimal, not 0; nothing when the text is not one.
+std::optional<unsigned long> parseWindowId(const std::string& text);
 
 // The clock seconds of a clock text that parseHostOptions accepted, read as
 // local time.

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/screen/monitor_layout.h"
+#include "backends/sdl/hosted_window.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/x11_grab.h"
+#include "backends/sdl/x11_monitors.h"
+#include "backends/session/end_signals.h"
 
 namespace sdl {
 
@@ -20,8 +24,11 @@ using platform::InputEvent;
 
 constexpr int kDefaultWindowWidth = 640;
 constexpr int kDefaultWindowHeight = 480;
-// How often held grabs are asked for again, raising the window with them.
+// How often held grabs are asked for again, raising the window with them,
+// for desktops that do not tell a covered window it is covered.
 constexpr std::uint32_t kGrabRefreshMs = 1000;
+// The longest a wait goes without looking for an end signal.
+constexpr int kSignalCheckMs = 100;
 
 // Text input as the program's ANSI characters: the Latin-1 range of UTF-8
 // passes, anything else is dropped.
@@ -60,8 +67,10 @@ class SdlBackend : public platform::Backend {
     void stopSound() override;
     void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     void warpCursor(int x, int y) override {
+        if (hosted_)
+            return;
         if (window_)
-            SDL_WarpMouseInWindow(window_, x, y);
+            SDL_WarpMouseInWindow(window_, x + frameArea_.x, y + frameArea_.y);
         else
             SDL_WarpMouseGlobal(x, y);
     }
@@ -93,7 +102,11 @@ class SdlBackend : public platform::Backend {
     void toScreen(Uint32 sdlWindowId, int& x, int& y);
 
     bool initVideo(std::string& error);
+    bool openCovering();
+    bool openHosted(const SdlOptions& options, std::string& error);
+    void startClock();
     void openAudio();
+    void takeInputBack();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
@@ -101,14 +114,23 @@ class SdlBackend : public platform::Backend {
     void retryGrab();
     void redraw();
     void redrawWindow(Uint32 sdlWindowId);
+    void followResize(int width, int height);
+    void toLayer(Uint32 sdlWindowId, int& x, int& y);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec audioSpec_{};
+    bool audioTried_ = false;
+    // The layer's screen; on a screen of several monitors, the primary one.
     int width_ = 0;
     int height_ = 0;
+    // Where the layer's screen shows in the window; the rest stays black.
+    SDL_Rect frameArea_{};
+    screen::Monitor primary_{};
+    bool hosted_ = false;  // the window is another client's, and so is the input
+    bool hostedGone_ = false;
     std::uint32_t startTicks_ = 0;
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
@@ -170,19 +192,25 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // A saver that loses the focus to its own password prompt stays shown.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    // The end signals are the host's: SDL would make them a close request,
+    // which a protected saver answers with its password prompt.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!initVideo(error)) {
         return false;
     }
     if (options.desktopWindows)
         return openDesktop(error);
-    if (options.window) {
+    if (options.hostedWindow != 0 || options.rootWindow) {
+        if (!openHosted(options, error))
+            return false;
+    } else if (options.window) {
         window_ = SDL_CreateWindow("Vantelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width > 0 ? options.width : kDefaultWindowWidth,
                                    options.height > 0 ? options.height : kDefaultWindowHeight, 0);
-    } else {
-        // The desktop's size from the start: without a window manager to
-        // honour the full-screen request the window keeps the size it was
-        // made with.
+    } else if (!openCovering()) {
+        // Not on X: the desktop's size from the start, as without a window
+        // manager to honour the full-screen request the window keeps the
+        // size it was made with.
         SDL_DisplayMode desktop{};
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
             window_ = SDL_CreateWindow("Vantelle", 0, 0, desktop.w, desktop.h,
@@ -190,11 +218,15 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
         }
     }
     if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, hosted_ ? SDL_RENDERER_SOFTWARE : 0);
     if (renderer_) {
-        SDL_GetWindowSize(window_, &width_, &height_);
-        width_ = std::clamp(width_, 1, 32767);
-        height_ = std::clamp(height_, 1, 32767);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        if (primary_.width == 0)
+            primary_ = screen::Monitor{0, 0, windowWidth, windowHeight};
+        width_ = std::clamp(primary_.width, 1, 32767);
+        height_ = std::clamp(primary_.height, 1, 32767);
+        frameArea_ = SDL_Rect{primary_.x, primary_.y, width_, height_};
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width_, height_);
     }
@@ -203,14 +235,53 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
             std::string("vantelle: cannot open a window on the display (") + SDL_GetError() + ")";
         return false;
     }
-    x11Grab_ = X11Grab(window_);
+    if (!hosted_)
+        x11Grab_ = X11Grab(window_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
-    openAudio();
+    startClock();
+    return true;
+}
+
+// On X the saver's window is the whole X screen, every monitor, at once: a
+// window the window manager leaves alone (override-redirect) takes its place
+// without waiting for an answer, and nothing the manager does stacks or
+// focuses over it. The layer's screen is the primary monitor.
+bool SdlBackend::openCovering() {
+    XScreen screen;
+    if (!readXScreen(screen))
+        return false;
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    window_ = SDL_CreateWindow("Vantelle", 0, 0, screen.width, screen.height,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    primary_ = screen.monitors.front();
+    return true;
+}
+
+bool SdlBackend::openHosted(const SdlOptions& options, std::string& error) {
+    unsigned long id = options.hostedWindow;
+    if (options.rootWindow) {
+        XScreen screen;
+        if (!readXScreen(screen)) {
+            error = "vantelle: --root-window needs an X display";
+            return false;
+        }
+        id = screen.root;
+    }
+    window_ = adoptHostedWindow(id);
+    if (!window_) {
+        error = "vantelle: cannot draw into the window " + std::to_string(id) + " (no such window)";
+        return false;
+    }
+    hosted_ = true;
+    return true;
+}
+
+void SdlBackend::startClock() {
     startTicks_ = SDL_GetTicks();
     startTime_ = std::time(nullptr);
-    return true;
 }
 
 // The screen is the desktop; windows come and go with the layer's.
@@ -223,9 +294,7 @@ bool SdlBackend::openDesktop(std::string& error) {
     desktopWindows_ = true;
     width_ = std::clamp(mode.w, 1, 32767);
     height_ = std::clamp(mode.h, 1, 32767);
-    openAudio();
-    startTicks_ = SDL_GetTicks();
-    startTime_ = std::time(nullptr);
+    startClock();
     return true;
 }
 
@@ -353,8 +422,11 @@ void SdlBackend::toScreen(Uint32 sdlWindowId, int& x, int& y) {
     }
 }
 
-// No audio device is no error: sounds are then silent.
+// Opened at the first sound, not at start: a sound server can take a good
+// part of a second to answer. No audio device is no error: sounds are then
+// silent.
 void SdlBackend::openAudio() {
+    audioTried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec want{};
@@ -383,6 +455,12 @@ void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
     redraw();
 }
 
+// A hosted window's owner may resize it: the frame is scaled to fill it.
+void SdlBackend::followResize(int width, int height) {
+    if (hosted_)
+        frameArea_ = SDL_Rect{0, 0, width, height};
+}
+
 void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
     if (Desktop* desktop = desktopOf(sdlWindowId)) {
         if (desktop->texture) {
@@ -397,7 +475,7 @@ void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
 
 void SdlBackend::redraw() {
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &frameArea_);
     SDL_RenderPresent(renderer_);
 }
 
@@ -435,7 +513,36 @@ int buttonOf(Uint8 sdlButton) {
     }
 }
 
+// A point of a window in the layer's screen: a desktop window's by its
+// place, the saver's folded onto the primary monitor.
+void SdlBackend::toLayer(Uint32 sdlWindowId, int& x, int& y) {
+    if (desktopWindows_)
+        toScreen(sdlWindowId, x, y);
+    else
+        screen::foldOntoMonitor(primary_, x, y);
+}
+
+bool isInput(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SdlBackend::translate(const SDL_Event& event) {
+    if (hosted_) {
+        hostedGone_ = hostedGone_ || hostedWindowGone(event);
+        if (isInput(event))
+            return;  // the window's owner's
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
             pushKey(InputEvent::Kind::KeyDown, event.key);
@@ -453,7 +560,7 @@ void SdlBackend::translate(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION: {
             int x = event.motion.x, y = event.motion.y;
-            toScreen(event.motion.windowID, x, y);
+            toLayer(event.motion.windowID, x, y);
             pushMouse(InputEvent::Kind::MouseMove, x, y, 0);
             break;
         }
@@ -461,7 +568,7 @@ void SdlBackend::translate(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             if (const int button = buttonOf(event.button.button); button >= 0) {
                 int x = event.button.x, y = event.button.y;
-                toScreen(event.button.windowID, x, y);
+                toLayer(event.button.windowID, x, y);
                 pushMouse(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
                                                             : InputEvent::Kind::ButtonUp,
                           x, y, button);
@@ -484,6 +591,9 @@ void SdlBackend::translate(const SDL_Event& event) {
                 close.kind = InputEvent::Kind::Close;
                 pending_.push_back(close);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                redrawWindow(event.window.windowID);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                followResize(event.window.data1, event.window.data2);
                 redrawWindow(event.window.windowID);
             } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
                        event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -512,6 +622,8 @@ bool SdlBackend::pollInput(InputEvent& event) {
     while (pending_.empty() && SDL_PollEvent(&sdlEvent)) {
         translate(sdlEvent);
     }
+    if (grabWanted_ && x11Grab_.takenAway())
+        takeInputBack();
     if (pending_.empty())
         return false;
     event = pending_.front();
@@ -519,17 +631,27 @@ bool SdlBackend::pollInput(InputEvent& event) {
     return true;
 }
 
+// Waits in slices, so that an end signal, which SDL's wait may not notice,
+// ends it within one.
 void SdlBackend::waitUntil(std::uint32_t ms) {
-    retryGrab();
-    if (!pending_.empty())
-        return;
-    const std::uint32_t now = nowMs();
-    if (static_cast<std::int32_t>(ms - now) <= 0)
-        return;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms - now));
+    for (;;) {
+        if (session::endSignalled() || hostedGone_ || (hosted_ && hostedWindowRefused()))
+            throw session::SessionEnded{};
+        retryGrab();
+        if (!pending_.empty())
+            return;
+        const std::int32_t left = static_cast<std::int32_t>(ms - nowMs());
+        if (left <= 0)
+            return;
+        const int slice = std::min<int>(left, kSignalCheckMs);
+        if (hosted_ ? waitOnHostedWindow(slice) : SDL_WaitEventTimeout(nullptr, slice))
+            return;
+    }
 }
 
 void SdlBackend::playSound(const platform::SoundClip& clip) {
+    if (!audioTried_)
+        openAudio();
     if (!audio_)
         return;
     SDL_ClearQueuedAudio(audio_);
@@ -555,35 +677,42 @@ void SdlBackend::stopSound() {
         SDL_ClearQueuedAudio(audio_);
 }
 
+// A hosted saver leaves the input to its window's owner.
 void SdlBackend::grabInput(bool grab) {
-    if (!window_)
+    if (!window_ || hosted_)
         return;
     grabWanted_ = grab;
-    // For a window manager: nothing else may be stacked over the saver.
-    SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);
     if (x11Grab_.active()) {
         if (grab) {
-            x11Grab_.hold();
-            lastGrabMs_ = nowMs();
+            x11Grab_.focusFirst(window_);
+            takeInputBack();
         } else {
             x11Grab_.release();
         }
         return;
     }
+    // For a window manager: nothing else may be stacked over the saver.
+    SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowKeyboardGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
 }
 
+void SdlBackend::takeInputBack() {
+    x11Grab_.hold();
+    lastGrabMs_ = nowMs();
+}
+
 // A grab that another client holds is asked for again at every wait until it
-// is had; one held is asked for again now and then, which raises the window
-// back over any that another client put on top of it.
+// is had, and the focus taken back at every wait that finds it elsewhere;
+// held ones are asked for again now and then, which raises the window back
+// over any that another client put on top of it unannounced.
 void SdlBackend::retryGrab() {
     if (!grabWanted_)
         return;
     if (x11Grab_.active()) {
-        if (!x11Grab_.held() || nowMs() - lastGrabMs_ >= kGrabRefreshMs) {
-            x11Grab_.hold();
-            lastGrabMs_ = nowMs();
+        if (x11Grab_.takenAway() || !x11Grab_.held() || x11Grab_.focusElsewhere() ||
+            nowMs() - lastGrabMs_ >= kGrabRefreshMs) {
+            takeInputBack();
         }
         return;
     }

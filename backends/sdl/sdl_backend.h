@@ -1,5 +1,6 @@
-// The real display through SDL: full screen or a window, keyboard, mouse,
-// audio and the input grabs of a protected saver.
+// The real display through SDL: the whole X screen (every monitor), a
+// window, or a window another client owns; keyboard, mouse, audio and the
+// input grabs of a protected saver.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,10 @@ struct SdlOptions {
     // Each top-level window a desktop window of its own, on a screen of the
     // desktop's size (configuration mode); window, width and height unused.
     bool desktopWindows = false;
+    // Draw into this X window of another client's at its size, leaving the
+    // input to it; none when 0.
+    unsigned long hostedWindow = 0;
+    bool rootWindow = false;  // draw into the root window the same way
 };
 
 // Null with error set to one line when there is no display to open.

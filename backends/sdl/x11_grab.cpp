@@ -2,23 +2,98 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+
+#include <initializer_list>
 
 namespace sdl {
+
+namespace {
+
+// How long SDL may take to see its window focused before the grabs go ahead.
+constexpr Uint32 kFocusNoteMs = 500;
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+// Xlib converts each event read from the server; these hooks sit in front
+// of its converters for the saver's window. There is one saver window.
+struct EventFilter {
+    Window window = 0;
+    bool takenAway = false;
+    WireToEvent converters[LASTEvent] = {};
+};
+
+EventFilter filter;
+
+Bool filterSaverEvent(Display* display, XEvent* event, xEvent* wire) {
+    const int type = wire->u.u.type & 0x7F;
+    if (!filter.converters[type](display, event, wire))
+        return False;
+    if (event->xany.window != filter.window)
+        return True;
+    switch (event->type) {
+        case FocusOut:
+            if (event->xfocus.mode != NotifyGrab && event->xfocus.mode != NotifyUngrab)
+                filter.takenAway = true;
+            return False;
+        case FocusIn:
+        case EnterNotify:
+        case LeaveNotify:
+            return False;
+        case VisibilityNotify:
+            if (event->xvisibility.state != VisibilityUnobscured)
+                filter.takenAway = true;
+            return True;
+        default:
+            return True;
+    }
+}
+
+void filterEventsOf(Display* display, Window window) {
+    if (filter.window == window)
+        return;
+    filter.window = window;
+    for (const int type : {FocusIn, FocusOut, EnterNotify, LeaveNotify, VisibilityNotify})
+        filter.converters[type] = XESetWireToEvent(display, type, filterSaverEvent);
+}
+
+}  // namespace
 
 X11Grab::X11Grab(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) &&
-        info.subsystem == SDL_SYSWM_X11) {
-        display_ = info.info.x11.display;
-        window_ = info.info.x11.window;
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return;
     }
+    display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
+    // Added to what SDL selected on its window: being covered.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window_, &attributes))
+        XSelectInput(display_, window_, attributes.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void X11Grab::focusFirst(SDL_Window* window) {
+    if (!active())
+        return;
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    const Uint32 deadline = SDL_GetTicks() + kFocusNoteMs;
+    while (SDL_GetKeyboardFocus() != window && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        SDL_PumpEvents();
+        if (SDL_GetKeyboardFocus() != window)
+            SDL_Delay(1);
+    }
+    filterEventsOf(display_, window_);
 }
 
 bool X11Grab::hold() {
     if (!active())
         return false;
     XRaiseWindow(display_, window_);
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     keyboard_ = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
                 GrabSuccess;
     // Confined to the window; owner events, so SDL sees the pointer as usual.
@@ -36,6 +111,21 @@ void X11Grab::release() {
     XUngrabPointer(display_, CurrentTime);
     XFlush(display_);
     lost();
+}
+
+bool X11Grab::focusElsewhere() {
+    if (!active())
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus != window_;
+}
+
+bool X11Grab::takenAway() {
+    const bool taken = active() && filter.window == window_ && filter.takenAway;
+    filter.takenAway = false;
+    return taken;
 }
 
 }  // namespace sdl

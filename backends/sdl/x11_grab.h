@@ -2,6 +2,10 @@
 // Xlib: SDL ignores a refused keyboard grab, and after a refused pointer grab
 // it blocks for seconds and then never tries again, so through SDL alone
 // another client could keep the input while the saver believes it has it.
+// SDL also lets go of every grab of its connection whenever its window
+// loses the focus or the pointer crosses its edge: once the grabs are held,
+// those events of the window never reach SDL; a focus lost, or the window
+// covered, is noted, and the saver takes the focus back and raises it.
 #pragma once
 
 #include <SDL.h>
@@ -12,17 +16,26 @@ namespace sdl {
 
 class X11Grab {
   public:
-    // Inactive when the window is not on X11.
+    // Inactive when the window is not on X11. An active one has SDL report
+    // the window's X events (so that a covering window wakes its wait).
     explicit X11Grab(SDL_Window* window);
     bool active() const { return display_ != nullptr; }
 
-    // Raises the window and asks for both grabs (asking again for one held is
-    // harmless). True when both are held.
+    // Gives the window the X focus and waits until SDL has taken note; from
+    // then on SDL sees no focus or crossing event of the window.
+    void focusFirst(SDL_Window* window);
+    // Raises the window, gives it the focus and asks for both grabs (asking
+    // again for one held is harmless). True when both are held.
     bool hold();
     void release();
     // Forgets the grabs, as when the window was hidden: the server has let go.
     void lost() { keyboard_ = pointer_ = false; }
     bool held() const { return keyboard_ && pointer_; }
+    // Whether the X focus is on some other window (one round trip).
+    bool focusElsewhere();
+    // Whether the focus left the window or another window covered it since
+    // the last call.
+    bool takenAway();
 
   private:
     _XDisplay* display_ = nullptr;

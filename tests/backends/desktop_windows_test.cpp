@@ -4,6 +4,8 @@
 // the buttons.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "backends/headless/screenshot.h"
 #include "platform/win.h"
 #include "tests/backends/desktop/desktop_layout.h"
@@ -127,6 +129,15 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
     ASSERT_TRUE(waitForFocus(desktop::kMainTitle));
     ASSERT_EQ(xdotool({"key", "shift+Tab", "shift+Tab", "Return"}), 0);
     EXPECT_EQ(program.waitForExit(10000), desktop::kExitBase + 1 + 2 * desktop::kChoiceWeight);
+}
+
+// As at the end of the session: the windows go and the run ends with 0.
+TEST_F(DesktopWindowsOnX, AnEndSignalEndsTheRunWithZeroWithinASecond) {
+    e2e::Process program({DESKTOP_BINARY, "--root=" + folder_.path().string(), "/c"}, environment_);
+    ASSERT_EQ(waitForWindow(desktop::kMainTitle), 0);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(1000), 0);
+    EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", desktop::kMainTitle}), 0);
 }
 
 }  // namespace

@@ -34,13 +34,36 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
                          "--root=",
                          "--frobnicate",
                          "--clock=2005-03-05T-1:05:09",
-                         "--clock=2005-03-+5T00:05:09"};
+                         "--clock=2005-03-+5T00:05:09",
+                         "--monitors=",
+                         "--monitors=800x600",
+                         "--monitors=800x600+0+0,",
+                         "--monitors=800x600+-5+0",
+                         "--monitors=0x600+0+0",
+                         "--monitors=800x600+0+0,x",
+                         "--window-id=",
+                         "--window-id=0",
+                         "--window-id=12ab",
+                         "--window-id=0x",
+                         "--window-id=0xfffffffff",
+                         "--window-id=-3"};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;
         EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(HostOptions, MonitorsAndWindowsOfOtherClients) {
+    auto r = parseHostOptions({"--monitors=800x600+800+0,800x600+0+0", "--window-id=0x1a00003"});
+    ASSERT_TRUE(r.options) << r.error;
+    ASSERT_EQ(r.options->monitors.size(), 2u);
+    EXPECT_EQ(r.options->monitors[0].x, 800);
+    EXPECT_EQ(r.options->monitors[1].width, 800);
+    EXPECT_EQ(r.options->windowId, 0x1a00003u);
+    EXPECT_EQ(host::parseWindowId("27262979"), 27262979u);
+    EXPECT_TRUE(parseHostOptions({"--root-window"}).options->rootWindow);
 }
 
 TEST(HostOptions, TheClockTextIsReadAsLocalTime) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <tuple>
 
@@ -173,18 +172,6 @@ TEST_F(SdlBackendOnX, TheMouseComesInScreenCoordinates) {
     ASSERT_EQ(raw.size(), 2u);
     EXPECT_EQ(raw[0].x, 30);
     EXPECT_EQ(raw[0].y, 40);
-}
-
-TEST_F(SdlBackendOnX, AQuitRequestIsACloseEvent) {
-    ::raise(SIGINT);  // SDL's quit request, as closing the last window makes it
-    platform::InputEvent event;
-    bool closed = false;
-    for (int attempt = 0; attempt < 100 && !closed; ++attempt) {
-        while (backend_->pollInput(event))
-            closed = closed || event.kind == Kind::Close;
-        e2e::pause(10);
-    }
-    EXPECT_TRUE(closed);
 }
 
 // Nothing to hear on the dummy audio driver: this is for the sanitizers,

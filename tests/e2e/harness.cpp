@@ -139,6 +139,18 @@ Process::~Process() {
     }
 }
 
+void Process::signal(int number) {
+    if (pid_ > 0)
+        ::kill(pid_, number);
+}
+
+bool Process::running() {
+    if (pid_ <= 0 || ::waitpid(pid_, nullptr, WNOHANG) == 0)
+        return pid_ > 0;
+    pid_ = -1;
+    return false;
+}
+
 int Process::waitForExit(int timeoutMs) {
     if (pid_ <= 0)
         return kTimedOut;
@@ -147,18 +159,23 @@ int Process::waitForExit(int timeoutMs) {
     return code;
 }
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height)
+    : VirtualDisplay(
+          {"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+           "-nolisten", "tcp"},
+          {}) {}
+
+VirtualDisplay::VirtualDisplay(const std::vector<std::string>& server,
+                               const std::vector<std::string>& extraEnvironment) {
     int numberPipe[2];
     if (::pipe(numberPipe) != 0)
         return;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(numberPipe[0]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        const std::string fd = std::to_string(numberPipe[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                 "-nolisten", "tcp", static_cast<char*>(nullptr));
-        ::_exit(127);
+        std::vector<std::string> argv = server;
+        argv.insert(argv.end(), {"-displayfd", std::to_string(numberPipe[1])});
+        execute(argv, extraEnvironment, "");
     }
     ::close(numberPipe[1]);
     // Xvfb writes the display number it took once it accepts clients.

@@ -40,6 +40,10 @@ class Process {
     Process& operator=(const Process&) = delete;
 
     bool started() const { return pid_ > 0; }
+    void signal(int number);
+    // Whether it has not ended yet (an ended one is reaped: waitForExit then
+    // gives kTimedOut).
+    bool running();
     // Its exit code once it has ended within timeoutMs, else kTimedOut.
     int waitForExit(int timeoutMs);
 
@@ -47,10 +51,15 @@ class Process {
     pid_t pid_ = -1;
 };
 
-// An Xvfb server on a display number it picks itself; stopped when dropped.
+// An X server on a display number it picks itself; stopped when dropped.
 class VirtualDisplay {
   public:
+    // Xvfb with one screen of that size.
     VirtualDisplay(int width, int height);
+    // Another server (Xephyr inside an Xvfb) run as server, given -displayfd
+    // after its arguments, with the environment plus extraEnvironment.
+    VirtualDisplay(const std::vector<std::string>& server,
+                   const std::vector<std::string>& extraEnvironment);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

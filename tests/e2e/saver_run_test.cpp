@@ -70,6 +70,37 @@ TEST(SaverRun, AnEmptyImageDirectoryShowsTheLogoForASecondThenStaysBlack) {
     }
 }
 
+// The screen of two monitors: the logo on the primary one, wherever it is;
+// a movement on the other still ends the saver.
+TEST(SaverRun, OnTwoMonitorsTheLogoIsCentredOnThePrimaryAndTheOtherStaysBlack) {
+    for (const auto& [monitors, logo] :
+         {std::pair{"800x600+0+0,800x600+800+0", RECT{220, 247, 220 + 359, 247 + 105}},
+          std::pair{"800x600+800+0,800x600+0+0", RECT{1020, 247, 1020 + 359, 247 + 105}}}) {
+        TempRoot root;
+        std::filesystem::create_directories(root.path() / "c" / "vantelle");
+        const std::string script = "wait 500\nshot " + shotPath(root, "logo.ppm") +
+                                   "\nmove 1200 500\nwait 100\nmove 1300 500\nwait 100\n";
+        EXPECT_EQ(runVantelle(root, script,
+                              {"--screen=1600x600", std::string("--monitors=") + monitors, "/s"}),
+                  0)
+            << monitors;
+        const headless::Screenshot shot = readShot(root.path() / "logo.ppm");
+        ASSERT_EQ(shot.width, 1600);
+        const auto [inside, outside] = litInsideAndOutside(shot, logo);
+        EXPECT_GT(inside, 359 * 105 / 10) << monitors;
+        EXPECT_EQ(outside, 0) << monitors;
+    }
+}
+
+TEST(SaverRun, MonitorsBeyondTheScreenAreRefused) {
+    TempRoot root;
+    const e2e::RunResult run =
+        e2e::runHeadlessSaver(root.path().string(), "wait 300\n",
+                              {"--screen=1600x600", "--monitors=800x600+0+0,800x600+801+0", "/s"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--monitors"), std::string::npos) << run.errors;
+}
+
 TEST(SaverRun, TheCommandLinePicksTheModeAndItsExitCode) {
     const struct {
         std::vector<std::string> arguments;

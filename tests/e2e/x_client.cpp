@@ -47,11 +47,27 @@ void XClient::releaseKeyboard() {
 
 void XClient::coverScreen() {
     const int screen = DefaultScreen(display_);
-    cover_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
-                                 DisplayWidth(display_, screen), DisplayHeight(display_, screen), 0,
-                                 WhitePixel(display_, screen), WhitePixel(display_, screen));
-    XMapRaised(display_, cover_);
+    cover_ = showWindow(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+}
+
+unsigned long XClient::showWindow(int x, int y, int width, int height) {
+    const int screen = DefaultScreen(display_);
+    own_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
+                               WhitePixel(display_, screen), WhitePixel(display_, screen));
+    XMapRaised(display_, own_);
     XSync(display_, False);
+    return own_;
+}
+
+void XClient::focusOwnWindow() {
+    XSetInputFocus(display_, own_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+}
+
+void XClient::destroyOwnWindow() {
+    XDestroyWindow(display_, own_);
+    XSync(display_, False);
+    own_ = 0;
 }
 
 bool XClient::coverIsOnTop() {

@@ -27,10 +27,16 @@ class XClient {
     // still the top one of the screen's windows.
     void coverScreen();
     bool coverIsOnTop();
+    // Maps a window of its own at that place, white, and returns its id;
+    // gives it the X focus; destroys it.
+    unsigned long showWindow(int x, int y, int width, int height);
+    void focusOwnWindow();
+    void destroyOwnWindow();
 
   private:
     _XDisplay* display_;
     unsigned long cover_ = 0;
+    unsigned long own_ = 0;
 };
 
 }  // namespace e2e

@@ -1,0 +1,233 @@
+// The saver on an X desktop (Xvfb, and Xephyr inside it for two monitors):
+// it ends on the end signals, covers every monitor, draws into a window
+// another client gives it, and keeps the input through focus changes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/headless/screenshot.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/x_client.h"
+#include "tests/shell/password_profile.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+using testing_support::TempRoot;
+
+constexpr int kLogoWidth = 359, kLogoHeight = 105;
+constexpr std::uint32_t kButtonFace = 0xC0C0C0;
+
+struct Box {
+    int left, top, width, height;
+    bool contains(int x, int y) const {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
+};
+
+// The logo's box, centred in a box of that place and size.
+Box logoCentredIn(const Box& area) {
+    return Box{area.left + (area.width - kLogoWidth) / 2,
+               area.top + (area.height - kLogoHeight) / 2, kLogoWidth, kLogoHeight};
+}
+
+int litPixelsIn(const headless::Screenshot& shot, const Box& box) {
+    int lit = 0;
+    for (int y = box.top; y < box.top + box.height; ++y) {
+        for (int x = box.left; x < box.left + box.width; ++x)
+            lit += (shot.at(x, y) & 0xFFFFFF) != 0;
+    }
+    return lit;
+}
+
+class DesktopSaverOnX : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!e2e::installed(tool))
+                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
+        }
+    }
+
+    void startDisplay(int width, int height) {
+        display_ = std::make_unique<e2e::VirtualDisplay>(width, height);
+        ASSERT_TRUE(display_->running());
+        other_ = std::make_unique<e2e::XClient>(display_->name());
+        ASSERT_TRUE(other_->connected());
+    }
+
+    std::vector<std::string> environment(const std::string& display) const {
+        return {"DISPLAY=" + display,
+                "SDL_AUDIODRIVER=dummy",
+                "LSAN_OPTIONS=detect_leaks=0",
+                "HOME=" + root_.path().string(),
+                "XDG_DATA_HOME=" + (root_.path() / "data").string(),
+                "XDG_CONFIG_HOME=" + (root_.path() / "config").string(),
+                "XSCREENSAVER_WINDOW"};
+    }
+
+    std::unique_ptr<e2e::Process> start(const std::vector<std::string>& arguments,
+                                        std::vector<std::string> extraEnvironment = {}) {
+        std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"),
+                                         "--root=" + root_.path().string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env = environment(display_->name());
+        env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+        return std::make_unique<e2e::Process>(argv, env);
+    }
+
+    void protect() {
+        root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
+    }
+
+    // True once another client's keyboard grab fails, within timeoutMs.
+    bool keyboardTakenWithin(int timeoutMs) {
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            if (!other_->canGrabKeyboard())
+                return true;
+            e2e::pause(20);
+        }
+        return false;
+    }
+
+    // The screen of display once check says it is as expected, within about
+    // ten seconds; the last capture when it never is.
+    template <typename Check>
+    headless::Screenshot screenOnce(const std::string& display, Check check) {
+        const std::string file = (root_.path() / "screen.png").string();
+        headless::Screenshot screen;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (e2e::captureDisplay(display, file, screen) && check(screen))
+                break;
+            e2e::pause(50);
+        }
+        return screen;
+    }
+
+    int xdotool(const std::vector<std::string>& command) {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), command.begin(), command.end());
+        return e2e::runProgram(argv, {"DISPLAY=" + display_->name()}, "", 10000).exitCode;
+    }
+
+    TempRoot root_;
+    std::unique_ptr<e2e::VirtualDisplay> display_;
+    std::unique_ptr<e2e::XClient> other_;
+};
+
+TEST_F(DesktopSaverOnX, TheEndSignalsEndAProtectedSaverWithZeroWithinASecond) {
+    startDisplay(640, 480);
+    protect();  // no password prompt stands in the way
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const auto saver = start({"/s"});
+        ASSERT_TRUE(keyboardTakenWithin(10000)) << signal;
+        saver->signal(signal);
+        EXPECT_EQ(saver->waitForExit(1000), 0) << signal;
+        EXPECT_TRUE(other_->canGrabKeyboard()) << "the grabs went with it";
+    }
+}
+
+// The keyboard goes where the X focus is unless someone grabs it: another
+// client that takes the focus still gets neither the grab nor the keys.
+TEST_F(DesktopSaverOnX, AFocusChangeLeavesTheGrabsAndTheKeysWithTheSaver) {
+    startDisplay(640, 480);
+    protect();
+    const auto saver = start({"/s"});
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    other_->showWindow(100, 100, 200, 100);
+    other_->focusOwnWindow();
+    bool grabbed = false;
+    for (int attempt = 0; attempt < 200 && !grabbed; ++attempt) {
+        grabbed = other_->canGrabKeyboard();
+        e2e::pause(5);
+    }
+    EXPECT_FALSE(grabbed);
+    // Escape asks to close: the password prompt opens over the saver.
+    other_->focusOwnWindow();
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    const auto hasFace = [](const headless::Screenshot& shot) {
+        for (int y = 0; y < shot.height; y += 2) {
+            for (int x = 0; x < shot.width; x += 2) {
+                if ((shot.at(x, y) & 0xFFFFFF) == kButtonFace)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasFace(screenOnce(display_->name(), hasFace))) << "the prompt never opened";
+    EXPECT_TRUE(saver->running());
+}
+
+// The convention of screen-saver frameworks: the window is theirs, and so
+// are the input and the locking.
+TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
+    startDisplay(640, 480);
+    protect();
+    const Box window{100, 80, 400, 300};
+    const std::string id =
+        std::to_string(other_->showWindow(window.left, window.top, window.width, window.height));
+    const std::string file = (root_.path() / "before.png").string();
+    headless::Screenshot before;
+    ASSERT_TRUE(e2e::captureDisplay(display_->name(), file, before));
+
+    const auto saver = start({"/s"}, {"XSCREENSAVER_WINDOW=" + id});
+    const Box logo = logoCentredIn(window);
+    // The window is white until the saver draws.
+    const auto logoShown = [&](const headless::Screenshot& screen) {
+        return litPixelsIn(screen, logo) > kLogoWidth * kLogoHeight / 10 &&
+               litPixelsIn(screen, logo) < kLogoWidth * kLogoHeight * 9 / 10;
+    };
+    const headless::Screenshot shot = screenOnce(display_->name(), logoShown);
+    EXPECT_TRUE(logoShown(shot));
+    int changedOutside = 0, litInWindowBesideLogo = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!window.contains(x, y))
+                changedOutside += shot.at(x, y) != before.at(x, y);
+            else if (!logo.contains(x, y))
+                litInWindowBesideLogo += (shot.at(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(litInWindowBesideLogo, 0);
+
+    EXPECT_TRUE(other_->canGrabKeyboard()) << "no grabs";
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_TRUE(saver->running()) << "input is the window owner's";
+    other_->destroyOwnWindow();
+    EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
+TEST_F(DesktopSaverOnX, CoversBothMonitorsAndLaysOutOnTheFirst) {
+    if (!e2e::installed("Xephyr"))
+        GTEST_SKIP() << "Xephyr is missing (scripts/setup.sh)";
+    startDisplay(1700, 700);
+    // Xephyr's root shows its weave until something covers it.
+    e2e::VirtualDisplay monitors(
+        {"Xephyr", "-screen", "800x600", "-screen", "800x600", "+xinerama", "-nolisten", "tcp"},
+        {"DISPLAY=" + display_->name()});
+    ASSERT_TRUE(monitors.running());
+    std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"),
+                                     "--root=" + root_.path().string(), "/s"};
+    e2e::Process saver(argv, environment(monitors.name()));
+    const Box logo = logoCentredIn(Box{0, 0, 800, 600});
+    const auto covered = [&](const headless::Screenshot& screen) {
+        int litElsewhere = 0;
+        for (int y = 0; y < screen.height; ++y) {
+            for (int x = 0; x < screen.width; ++x)
+                litElsewhere += !logo.contains(x, y) && (screen.at(x, y) & 0xFFFFFF) != 0;
+        }
+        return litElsewhere == 0 && litPixelsIn(screen, logo) > kLogoWidth * kLogoHeight / 10;
+    };
+    const headless::Screenshot shot = screenOnce(monitors.name(), covered);
+    ASSERT_EQ(shot.width, 1600);
+    ASSERT_EQ(shot.height, 600);
+    EXPECT_TRUE(covered(shot)) << "the logo centred on the first head, all else black";
+}
+
+}  // namespace
