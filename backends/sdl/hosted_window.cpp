@@ -2,14 +2,12 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 
 namespace sdl {
 
 namespace {
 
 unsigned long hosted = 0;
-Display* display = nullptr;
 bool refused = false;
 XErrorHandler previousHandler = nullptr;
 
@@ -28,8 +26,6 @@ int noteRefusal(Display* display, XErrorEvent* error) {
 SDL_Window* adoptHostedWindow(unsigned long id) {
     hosted = id;
     previousHandler = XSetErrorHandler(noteRefusal);
-    // Straight to the window: no OpenGL context on a window that is not ours.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -37,7 +33,7 @@ SDL_Window* adoptHostedWindow(unsigned long id) {
         info.subsystem == SDL_SYSWM_X11) {
         // Our own selection on the window, beside its owner's: its size, its
         // exposures and its end.
-        display = info.info.x11.display;
+        Display* display = info.info.x11.display;
         XSelectInput(display, id, StructureNotifyMask | ExposureMask);
         XSync(display, False);
         if (!refused) {
@@ -59,15 +55,6 @@ bool hostedWindowGone(const SDL_Event& event) {
 
 bool hostedWindowRefused() {
     return refused;
-}
-
-// SDL's own wait would wake itself by sending an event to the window, which
-// may be gone by then: an error that SDL's exit turns fatal.
-bool waitOnHostedWindow(int timeoutMs) {
-    if (XEventsQueued(display, QueuedAfterFlush) > 0)
-        return true;
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    return poll(&connection, 1, timeoutMs) > 0;
 }
 
 }  // namespace sdl

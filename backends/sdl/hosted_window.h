@@ -16,8 +16,4 @@ SDL_Window* adoptHostedWindow(unsigned long id);
 bool hostedWindowGone(const SDL_Event& event);
 bool hostedWindowRefused();
 
-// Waits up to timeoutMs for X events; true when some came (SDL has not
-// taken them yet).
-bool waitOnHostedWindow(int timeoutMs);
-
 }  // namespace sdl

@@ -14,6 +14,7 @@
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/x11_grab.h"
 #include "backends/sdl/x11_monitors.h"
+#include "backends/sdl/x11_wait.h"
 #include "backends/session/end_signals.h"
 
 namespace sdl {
@@ -135,6 +136,7 @@ class SdlBackend : public platform::Backend {
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
     X11Grab x11Grab_{nullptr};
+    XWait xWait_;
     std::uint32_t lastGrabMs_ = 0;
     bool lastKeyHadCode_ = false;
     bool desktopWindows_ = false;
@@ -195,6 +197,11 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // The end signals are the host's: SDL would make them a close request,
     // which a protected saver answers with its password prompt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Software renderers, straight to the windows: without a GPU an OpenGL
+    // stack is a software one, whose loading delays the first frame by a
+    // good tenth of a second and whose threads make each frame wait for
+    // their turn on a busy machine.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!initVideo(error)) {
         return false;
     }
@@ -218,7 +225,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
         }
     }
     if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, hosted_ ? SDL_RENDERER_SOFTWARE : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
         int windowWidth = 0, windowHeight = 0;
         SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -237,6 +244,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     }
     if (!hosted_)
         x11Grab_ = X11Grab(window_);
+    xWait_.use(window_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -319,10 +327,11 @@ void SdlBackend::createDesktop(Desktop& desktop, const platform::DesktopWindow& 
     desktop.window = SDL_CreateWindow(window.title.c_str(), window.client.left, window.client.top,
                                       width, height, flags);
     if (desktop.window)
-        desktop.renderer = SDL_CreateRenderer(desktop.window, -1, 0);
+        desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_SOFTWARE);
     if (desktop.renderer)
         desktop.texture = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_XRGB8888,
                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    xWait_.use(desktop.window);
     desktop.place = window.client;
     desktop.title = window.title;
     desktop.owner = window.owner;
@@ -644,7 +653,7 @@ void SdlBackend::waitUntil(std::uint32_t ms) {
         if (left <= 0)
             return;
         const int slice = std::min<int>(left, kSignalCheckMs);
-        if (hosted_ ? waitOnHostedWindow(slice) : SDL_WaitEventTimeout(nullptr, slice))
+        if (xWait_.active() ? xWait_.wait(slice) : SDL_WaitEventTimeout(nullptr, slice))
             return;
     }
 }

@@ -162,6 +162,24 @@ TEST_F(DesktopSaverOnX, AFocusChangeLeavesTheGrabsAndTheKeysWithTheSaver) {
     EXPECT_TRUE(saver->running());
 }
 
+// A window manager gives a window that opens the focus; the keys typed
+// next still go to the saver.
+TEST_F(DesktopSaverOnX, UnderAWindowManagerKeysTypedIntoANewWindowReachTheSaver) {
+    if (!e2e::installed("openbox"))
+        GTEST_SKIP() << "openbox is missing (scripts/setup.sh)";
+    startDisplay(640, 480);
+    protect();
+    e2e::Process manager({"openbox", "--sm-disable"}, environment(display_->name()));
+    const auto saver = start({"/s"});
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    other_->showWindow(20, 20, 200, 100);
+    e2e::pause(300);  // the manager maps it and focuses it
+    ASSERT_EQ(xdotool({"type", "--delay", "50", "abcdef"}), 0);
+    EXPECT_EQ(other_->keysReceived(), 0);
+    EXPECT_FALSE(other_->canGrabKeyboard());
+    EXPECT_TRUE(saver->running());
+}
+
 // The convention of screen-saver frameworks: the window is theirs, and so
 // are the input and the locking.
 TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
@@ -201,6 +219,32 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
     EXPECT_TRUE(saver->running()) << "input is the window owner's";
     other_->destroyOwnWindow();
     EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
+// xss-lock starts the locker when the X server's screen saver comes on.
+TEST_F(DesktopSaverOnX, XssLockRunsItAsTheLocker) {
+    for (const char* tool : {"xss-lock", "xset"}) {
+        if (!e2e::installed(tool))
+            GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
+    }
+    startDisplay(640, 480);
+    const std::vector<std::string> env = environment(display_->name());
+    e2e::Process locker(
+        {"xss-lock", "--", std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/s"},
+        env);
+    bool started = false;
+    for (int attempt = 0; attempt < 100 && !started; ++attempt) {
+        EXPECT_EQ(e2e::runProgram({"xset", "s", "activate"}, env).exitCode, 0);
+        started = keyboardTakenWithin(100);
+    }
+    ASSERT_TRUE(started) << "the saver never took the screen";
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    bool ended = false;
+    for (int attempt = 0; attempt < 200 && !ended; ++attempt) {
+        ended = other_->canGrabKeyboard();
+        e2e::pause(50);
+    }
+    EXPECT_TRUE(ended) << "the key ended it";
 }
 
 TEST_F(DesktopSaverOnX, CoversBothMonitorsAndLaysOutOnTheFirst) {

@@ -54,9 +54,18 @@ unsigned long XClient::showWindow(int x, int y, int width, int height) {
     const int screen = DefaultScreen(display_);
     own_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
                                WhitePixel(display_, screen), WhitePixel(display_, screen));
+    XSelectInput(display_, own_, KeyPressMask);
     XMapRaised(display_, own_);
     XSync(display_, False);
     return own_;
+}
+
+int XClient::keysReceived() {
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckWindowEvent(display_, own_, KeyPressMask, &event))
+        ++keys_;
+    return keys_;
 }
 
 void XClient::focusOwnWindow() {

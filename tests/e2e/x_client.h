@@ -32,11 +32,14 @@ class XClient {
     unsigned long showWindow(int x, int y, int width, int height);
     void focusOwnWindow();
     void destroyOwnWindow();
+    // How many key presses its window has been sent so far.
+    int keysReceived();
 
   private:
     _XDisplay* display_;
     unsigned long cover_ = 0;
     unsigned long own_ = 0;
+    int keys_ = 0;
 };
 
 }  // namespace e2e
