@@ -691,6 +691,8 @@ void SdlBackend::grabInput(bool grab) {
     if (!window_ || hosted_)
         return;
     grabWanted_ = grab;
+    // For a window manager: nothing else may be stacked over the saver.
+    SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);
     if (x11Grab_.active()) {
         if (grab) {
             x11Grab_.focusFirst(window_);
@@ -700,8 +702,6 @@ void SdlBackend::grabInput(bool grab) {
         }
         return;
     }
-    // For a window manager: nothing else may be stacked over the saver.
-    SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowKeyboardGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
 }
