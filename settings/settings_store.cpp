@@ -215,7 +215,10 @@ void readSettings() {
     readSelections();
 }
 
-void writeSettings() {
+int writeSettings() {
+    if (!beginProfileWrites(profileFile())) {
+        return -1;
+    }
     const Settings& s = settings;
     const struct {
         LPCSTR key;
@@ -240,6 +243,7 @@ void writeSettings() {
     writeText("Selection Directory", s.selectionDirectory);
     writeCollections();
     writeSelections();
+    return endProfileWrites() ? 0 : -1;
 }
 
 void writeIntSetting(LPCSTR sectionName, LPCSTR key, std::int16_t value) {

@@ -56,6 +56,9 @@ extern Settings settings;
 
 // Both use the loaded strings (loadStrings) and app.appSectionName.
 void readSettings();
-void writeSettings();
+// Reaches the file as one atomic replacement: 0 when it did, -1 when the
+// save did not reach the file (errno, and lastProfileWriteError(), of the
+// failing call).
+int writeSettings();
 // Writes the value as an unsigned number ("%u"), so -1 is stored as "65535".
 void writeIntSetting(LPCSTR section, LPCSTR key, std::int16_t value);

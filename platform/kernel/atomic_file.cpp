@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/faults.h"
+#include "platform/kernel/file_stamp.h"
 
 namespace kernel {
 
@@ -32,6 +33,7 @@ bool writeAll(int descriptor, const char* bytes, std::size_t count) {
 bool writeContents(int descriptor, const std::string& bytes) {
     if (platform::injectFailure(platform::Fault::ProfileWrite)) {
         writeAll(descriptor, bytes.data(), bytes.size() / 2);
+        errno = ENOSPC;
         return false;
     }
     return writeAll(descriptor, bytes.data(), bytes.size());
@@ -43,7 +45,9 @@ bool syncFolder(const std::filesystem::path& folder) {
         return false;
     }
     const bool synced = ::fsync(descriptor) == 0;
+    const int syncError = errno;
     ::close(descriptor);
+    errno = syncError;
     return synced;
 }
 
@@ -58,28 +62,46 @@ std::filesystem::path followLinks(const std::filesystem::path& target) {
     return target;
 }
 
+// The file as this call left it. Only another writer's replacement since the
+// rename can give the target another inode, and then the stamp vouches for
+// nothing.
+FileStamp stampOfWritten(const std::filesystem::path& target, ino_t writtenInode) {
+    FileStamp stamp = stampOf(target).value_or(FileStamp{});
+    stamp.settled = stamp.inode == writtenInode;
+    return stamp;
+}
+
 }  // namespace
 
-bool replaceFileAtomically(const std::filesystem::path& requested, const std::string& bytes) {
+std::optional<FileStamp> replaceFileAtomically(const std::filesystem::path& requested,
+                                               const std::string& bytes) {
     const std::filesystem::path target = followLinks(requested);
     const std::filesystem::path folder = target.parent_path();
     // A dot-name keeps the temporary file out of the drive view's listings.
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        return false;
+        return std::nullopt;
     }
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         ::fchmod(descriptor, existing.st_mode & 07777);
     }
-    const bool written = writeContents(descriptor, bytes) && ::fsync(descriptor) == 0;
+    struct stat written {};
+    const bool complete = writeContents(descriptor, bytes) && ::fsync(descriptor) == 0 &&
+                          ::fstat(descriptor, &written) == 0;
+    const int writeError = errno;
     const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!complete || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int failure = !complete ? writeError : errno;
         ::unlink(temporary.c_str());
-        return false;
+        errno = failure;
+        return std::nullopt;
     }
-    return syncFolder(folder.empty() ? "." : folder);
+    if (!syncFolder(folder.empty() ? "." : folder)) {
+        return std::nullopt;
+    }
+    return stampOfWritten(target, written.st_ino);
 }
 
 }  // namespace kernel

@@ -9,6 +9,7 @@ void reset() {
     resetMemory();
     resetDrives();
     resetErrorMode();
+    resetProfiles();
 }
 
 }  // namespace kernel

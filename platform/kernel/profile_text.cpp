@@ -1,5 +1,6 @@
 #include "platform/kernel/profile_text.h"
 
+#include "platform/kernel/ansi_case.h"
 #include "platform/kernel/kernel.h"
 
 namespace kernel {
@@ -33,6 +34,23 @@ ParsedLine parseLine(const std::string& line) {
 
 bool sameName(const std::string& a, const std::string& b) {
     return lstrcmpi(a.c_str(), b.c_str()) == 0;
+}
+
+// Equal for two pairs of names exactly when sameName holds for both parts
+// (which, as C texts, end at a zero); a line break, which no name holds,
+// parts them.
+void appendFolded(std::string& out, const std::string& name) {
+    for (const char* c = name.c_str(); *c != 0; ++c) {
+        out += static_cast<char>(ansiToLower(static_cast<unsigned char>(*c)));
+    }
+}
+
+std::string indexKey(const std::string& section, const std::string& key) {
+    std::string folded;
+    appendFolded(folded, section);
+    folded += '\n';
+    appendFolded(folded, key);
+    return folded;
 }
 
 // Calls visit(lineIndex, parsed) for each key line of the sections named
@@ -117,16 +135,25 @@ std::string formatProfile(const ProfileText& text) {
     return bytes;
 }
 
-std::optional<std::string> findValue(const ProfileText& text, const std::string& section,
-                                     const std::string& key) {
-    std::optional<std::string> found;
-    forEachKeyLine(text, section, [&](std::size_t, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key)) {
-            found = parsed.value;
+ProfileIndex::ProfileIndex(const ProfileText& text) {
+    std::string section;
+    for (const std::string& line : text.lines) {
+        const ParsedLine parsed = parseLine(line);
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            section = parsed.name;
+        } else if (parsed.kind == ParsedLine::Kind::Key) {
+            values_.emplace(indexKey(section, parsed.name), parsed.value);
         }
-        return !found;
-    });
-    return found;
+    }
+}
+
+std::optional<std::string> ProfileIndex::find(const std::string& section,
+                                              const std::string& key) const {
+    const auto found = values_.find(indexKey(section, key));
+    if (found == values_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 std::vector<std::string> sectionNames(const ProfileText& text) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kernel {
@@ -17,11 +18,19 @@ struct ProfileText {
 ProfileText parseProfile(const std::string& bytes);
 std::string formatProfile(const ProfileText& text);
 
+// The values of a text by section and key, for texts read many times over.
 // Sections and keys match without regard to case; the first of several keys
 // of one name wins, in whichever section of that name it stands. Values come
 // trimmed of surrounding blanks.
-std::optional<std::string> findValue(const ProfileText& text, const std::string& section,
-                                     const std::string& key);
+class ProfileIndex {
+  public:
+    explicit ProfileIndex(const ProfileText& text);
+    std::optional<std::string> find(const std::string& section, const std::string& key) const;
+
+  private:
+    std::unordered_map<std::string, std::string> values_;
+};
+
 std::vector<std::string> sectionNames(const ProfileText& text);
 std::vector<std::string> keyNames(const ProfileText& text, const std::string& section);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 
 #include "platform/kernel/kernel.h"
@@ -148,6 +151,69 @@ TEST_F(ProfileTest, WriteFailingPartWayLeavesThePreviousFileWhole) {
     platform::clearFaults();
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "new", "vantelle.ini"));
     EXPECT_EQ(root.readFile(iniPath), "; settings\n[S]\nk=new\nother=kept\n");
+}
+
+TEST_F(ProfileTest, SeriesOfWritesReachesTheFileOnceAtItsEnd) {
+    const std::string before = "; kept\n[S]\na=1\n";
+    root.writeFile(iniPath, before);
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_FALSE(beginProfileWrites("win.ini"));  // one series at a time
+    EXPECT_TRUE(WritePrivateProfileString("S", "a", "2", "vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "b", "3", "vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "gone", nullptr, "vantelle.ini"));
+    EXPECT_TRUE(WriteProfileString("Desktop", "Wallpaper", "x"));  // another file: at once
+    EXPECT_EQ(root.readFile("c/windows/win.ini"), "[Desktop]\nWallpaper=x\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "b", 0, "vantelle.ini"), 3u);  // reads see the series
+    EXPECT_EQ(root.readFile(iniPath), before);
+    // A single replacement: a second one would fail.
+    platform::failAfter(platform::Fault::ProfileWrite, 1);
+    EXPECT_TRUE(endProfileWrites());
+    EXPECT_EQ(root.readFile(iniPath), "; kept\n[S]\na=2\nb=3\n");
+    EXPECT_FALSE(endProfileWrites());  // none open
+}
+
+TEST_F(ProfileTest, SeriesThatChangesNothingLeavesTheFileAlone) {
+    root.writeFile(iniPath, "[S]\na=1\n");
+    const auto inode = [&] {
+        struct stat status {};
+        ::stat((root.path() / iniPath).c_str(), &status);
+        return status.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "a", "1", "vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "missing", nullptr, "vantelle.ini"));
+    EXPECT_TRUE(endProfileWrites());
+    EXPECT_EQ(inode(), before);
+}
+
+TEST_F(ProfileTest, FailedSeriesLeavesTheFileAsItWasAndSaysWhy) {
+    const std::string before = "[S]\na=1\n";
+    root.writeFile(iniPath, before);
+    EXPECT_EQ(lastProfileWriteError(), 0);
+    struct {
+        const char* name;
+        bool refusedWrite;
+        int error;
+    } cases[] = {{"a write of the series refused", true, EINVAL},
+                 {"the replacement fails", false, ENOSPC}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+        EXPECT_TRUE(WritePrivateProfileString("S", "a", "2", "vantelle.ini"));
+        if (c.refusedWrite) {
+            EXPECT_FALSE(WritePrivateProfileString("S", "k", "line\nbreak", "vantelle.ini"));
+        } else {
+            platform::failAfter(platform::Fault::ProfileWrite, 0);
+        }
+        errno = 0;
+        EXPECT_FALSE(endProfileWrites());
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(lastProfileWriteError(), c.error);
+        EXPECT_EQ(root.readFile(iniPath), before);
+        EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, "vantelle.ini"), 1u);
+        platform::clearFaults();
+    }
 }
 
 TEST_F(ProfileTest, PathsGoThroughTheDriveView) {
