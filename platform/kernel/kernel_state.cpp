@@ -10,6 +10,7 @@ void reset() {
     resetDrives();
     resetErrorMode();
     resetProfiles();
+    resetFolders();
 }
 
 }  // namespace kernel

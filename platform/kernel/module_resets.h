@@ -8,5 +8,6 @@ void closeAllFiles();
 void resetMemory();
 void resetErrorMode();
 void resetProfiles();
+void resetFolders();
 
 }  // namespace kernel

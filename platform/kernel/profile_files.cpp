@@ -136,9 +136,9 @@ ProfileText& ProfileContents::editableText() {
 std::optional<std::string> ProfileContents::find(const std::string& section,
                                                  const std::string& key) const {
     if (!index_) {
-        index_ = std::make_shared<const ProfileIndex>(text_);
+        index_.emplace(text_);
     }
-    return index_->find(section, key);
+    return index_->find(text_, section, key);
 }
 
 const ProfileContents& readProfileFile(const std::filesystem::path& path) {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,7 +23,7 @@ class ProfileContents {
 
   private:
     ProfileText text_;
-    mutable std::shared_ptr<const ProfileIndex> index_;
+    mutable std::optional<ProfileIndex> index_;
 };
 
 // The file's contents, or those of the open batch for it; a missing or

@@ -36,21 +36,20 @@ bool sameName(const std::string& a, const std::string& b) {
     return lstrcmpi(a.c_str(), b.c_str()) == 0;
 }
 
-// Equal for two pairs of names exactly when sameName holds for both parts
-// (which, as C texts, end at a zero); a line break, which no name holds,
-// parts them.
-void appendFolded(std::string& out, const std::string& name) {
+// Equal for two names exactly when sameName holds for them (which, as C
+// texts, end at a zero).
+std::string foldedName(const std::string& name) {
+    std::string folded;
     for (const char* c = name.c_str(); *c != 0; ++c) {
-        out += static_cast<char>(ansiToLower(static_cast<unsigned char>(*c)));
+        folded += static_cast<char>(ansiToLower(static_cast<unsigned char>(*c)));
     }
+    return folded;
 }
 
-std::string indexKey(const std::string& section, const std::string& key) {
-    std::string folded;
-    appendFolded(folded, section);
-    folded += '\n';
-    appendFolded(folded, key);
-    return folded;
+// Whether parseLine would find a section header, without its copies.
+bool isSectionLine(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(blanks);
+    return first != std::string::npos && line[first] == '[';
 }
 
 // Calls visit(lineIndex, parsed) for each key line of the sections named
@@ -136,24 +135,37 @@ std::string formatProfile(const ProfileText& text) {
 }
 
 ProfileIndex::ProfileIndex(const ProfileText& text) {
-    std::string section;
-    for (const std::string& line : text.lines) {
-        const ParsedLine parsed = parseLine(line);
-        if (parsed.kind == ParsedLine::Kind::Section) {
-            section = parsed.name;
-        } else if (parsed.kind == ParsedLine::Kind::Key) {
-            values_.emplace(indexKey(section, parsed.name), parsed.value);
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        if (isSectionLine(text.lines[i])) {
+            sections_[foldedName(parseLine(text.lines[i]).name)].headers.push_back(i);
         }
     }
 }
 
-std::optional<std::string> ProfileIndex::find(const std::string& section,
-                                              const std::string& key) const {
-    const auto found = values_.find(indexKey(section, key));
-    if (found == values_.end()) {
+std::optional<std::string> ProfileIndex::find(const ProfileText& text, const std::string& section,
+                                              const std::string& key) {
+    const auto found = sections_.find(foldedName(section));
+    if (found == sections_.end()) {
         return std::nullopt;
     }
-    return found->second;
+    auto& values = found->second.values;
+    if (!values) {
+        values.emplace();
+        for (std::size_t header : found->second.headers) {
+            for (std::size_t i = header + 1; i < text.lines.size() && !isSectionLine(text.lines[i]);
+                 ++i) {
+                const ParsedLine parsed = parseLine(text.lines[i]);
+                if (parsed.kind == ParsedLine::Kind::Key) {
+                    values->emplace(foldedName(parsed.name), parsed.value);
+                }
+            }
+        }
+    }
+    const auto value = values->find(foldedName(key));
+    if (value == values->end()) {
+        return std::nullopt;
+    }
+    return value->second;
 }
 
 std::vector<std::string> sectionNames(const ProfileText& text) {

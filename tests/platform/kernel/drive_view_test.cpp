@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -60,6 +62,24 @@ TEST_F(DriveViewTest, LongNamesGetStableUniqueAliasesThatOpenTheRightFile) {
     EXPECT_EQ(readWhole("c:\\pics\\verylo~1\\x.bmp"), "x");
     EXPECT_EQ(_chdir("c:\\pics\\verylo~1"), 0);
     EXPECT_EQ(currentDirectory(), "C:\\PICS\\VERYLO~1");
+}
+
+// The drive view keeps a folder's listing while the folder is as it was;
+// right after a change, and long after, every later change still shows.
+TEST_F(DriveViewTest, KeptListingsShowEveryChangeOfTheFolder) {
+    root.writeFile("c/pics/a.bmp", "a");
+    const auto listing = [] { return names(kernel::listDirectory("c:\\pics\\*.*", 0)); };
+    EXPECT_EQ(listing(), (Names{"a.bmp"}));
+    root.writeFile("c/pics/b.bmp", "b");
+    EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp"}));
+    root.writeFile("c/pics/Long Name.bmp", "c");
+    EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp", "longna~1.bmp"}));
+    EXPECT_EQ(readWhole("c:\\pics\\longna~1.bmp"), "c");
+    std::filesystem::rename(root.path() / "c/pics/a.bmp", root.path() / "c/pics/z.bmp");
+    EXPECT_EQ(listing(), (Names{"b.bmp", "longna~1.bmp", "z.bmp"}));
+    EXPECT_EQ(readWhole("c:\\pics\\a.bmp"), "(cannot open)");
 }
 
 TEST_F(DriveViewTest, NamesDifferingOnlyInCaseStayApart) {

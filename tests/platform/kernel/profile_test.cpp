@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -214,6 +216,32 @@ TEST_F(ProfileTest, FailedSeriesLeavesTheFileAsItWasAndSaysWhy) {
         EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, "vantelle.ini"), 1u);
         platform::clearFaults();
     }
+}
+
+// The parse of a file is kept while the file is as it was; a change by
+// another program shows at once, right after the last one and long after.
+TEST_F(ProfileTest, ReadsSeeEveryRewriteByAnotherProgram) {
+    const auto value = [] {
+        char buffer[8];
+        GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "vantelle.ini");
+        return std::string(buffer);
+    };
+    root.writeFile(iniPath, "[S]\nk=1\n");
+    EXPECT_EQ(value(), "1");
+    root.writeFile(iniPath, "[S]\nk=2\n");  // in place, the same size
+    EXPECT_EQ(value(), "2");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", "vantelle.ini"));
+    EXPECT_EQ(value(), "3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    EXPECT_EQ(value(), "3");
+    root.writeFile(iniPath, "[S]\nk=4\n");
+    EXPECT_EQ(value(), "4");
+    // Another run's save: a new file renamed over it.
+    root.writeFile("c/windows/new.ini", "[S]\nk=5\n");
+    std::filesystem::rename(root.path() / "c/windows/new.ini", root.path() / iniPath);
+    EXPECT_EQ(value(), "5");
+    std::filesystem::remove(root.path() / iniPath);
+    EXPECT_EQ(value(), "");
 }
 
 TEST_F(ProfileTest, PathsGoThroughTheDriveView) {
