@@ -22,8 +22,8 @@ void waitUntilSettled() {
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));
 }
 
-// C:\WINDOWS\VANTELLE.INI of a saved settings set and a picture folder of 256
-// long names.
+// C:\WINDOWS\VANTELLE.INI of a saved settings set, a picture folder of 256
+// long names and one of 256 host photos of mixed kinds and names.
 void writeSmallRoot(const testing_support::TempRoot& root) {
     std::string ini = "[ScreenSaver.Vantelle]\n";
     for (int i = 1; i <= 256; ++i) {
@@ -32,6 +32,12 @@ void writeSmallRoot(const testing_support::TempRoot& root) {
     root.writeFile("c/windows/vantelle.ini", ini);
     for (int i = 0; i < 256; ++i) {
         root.writeFile("c/pics/Holiday Photo " + std::to_string(i) + ".jpg", "");
+    }
+    const char* const kinds[] = {".JPG", ".jpeg", ".png", ".JPE"};
+    for (int i = 0; i < 256; ++i) {
+        const std::string base = i % 2 == 0 ? "IMG_" + std::to_string(1000 + i)
+                                            : "Holiday at the lake " + std::to_string(i);
+        root.writeFile("c/photos/" + base + kinds[i % 4], "");
     }
 }
 
@@ -109,6 +115,17 @@ void BM_ListPicturesWithAliases(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 256);
 }
 BENCHMARK(BM_ListPicturesWithAliases)->Unit(benchmark::kMicrosecond);
+
+// The image list's patterns over host photos, as the saver lists them.
+void BM_ListHostPhotos(benchmark::State& state) {
+    const BenchDrives drives(settledSmallRoot());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kernel::listDirectory("c:\\photos\\*.jpg", 0));
+        benchmark::DoNotOptimize(kernel::listDirectory("c:\\photos\\*.imj", 0));
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_ListHostPhotos)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenPictureByAlias(benchmark::State& state) {
     const BenchDrives drives(settledSmallRoot());

@@ -45,10 +45,10 @@ std::vector<FolderEntry> listFolder(const std::filesystem::path& folder) {
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.hostName < b.hostName; });
-    std::vector<std::string> hostNames;
+    std::vector<HostName> hostNames;
     hostNames.reserve(entries.size());
     for (const FolderEntry& entry : entries) {
-        hostNames.push_back(entry.hostName);
+        hostNames.push_back({entry.hostName, entry.isDirectory});
     }
     const std::vector<std::string> shortNames = shortNamesOf(hostNames);
     for (std::size_t i = 0; i < entries.size(); ++i) {

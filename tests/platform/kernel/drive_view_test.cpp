@@ -82,6 +82,31 @@ TEST_F(DriveViewTest, KeptListingsShowEveryChangeOfTheFolder) {
     EXPECT_EQ(readWhole("c:\\pics\\a.bmp"), "(cannot open)");
 }
 
+// A folder of the host's photos: the program's patterns find every picture,
+// each alias opens its own file, and a picture's sound, its name with
+// ".wav", is the host's sound of the same name.
+TEST_F(DriveViewTest, HostPhotosAreListedUnderThePatternsOfTheirKinds) {
+    for (const char* name :
+         {"IMG_0001.JPG", "beach.jpeg", "beach.wav", "Screenshot 2024.png",
+          "Summer Holiday at the Lake.jpeg", "shot.png", "shot.wav", "notes.txt"}) {
+        root.writeFile(std::string("c/pics/") + name, name);
+    }
+    EXPECT_EQ(names(kernel::listDirectory("c:\\pics\\*.jpg", 0)),
+              (Names{"beach.jpg", "img_0001.jpg", "summer~1.jpg"}));
+    EXPECT_EQ(names(kernel::listDirectory("c:\\pics\\*.imj", 0)),
+              (Names{"screen~1.imj", "shot.imj"}));
+    EXPECT_EQ(readWhole("c:\\pics\\img_0001.jpg"), "IMG_0001.JPG");
+    EXPECT_EQ(readWhole("c:\\pics\\beach.jpg"), "beach.jpeg");
+    EXPECT_EQ(readWhole("c:\\pics\\summer~1.jpg"), "Summer Holiday at the Lake.jpeg");
+    EXPECT_EQ(readWhole("c:\\pics\\screen~1.imj"), "Screenshot 2024.png");
+    EXPECT_EQ(readWhole("c:\\pics\\shot.imj"), "shot.png");
+    EXPECT_EQ(readWhole("c:\\pics\\beach.wav"), "beach.wav");
+    EXPECT_EQ(readWhole("c:\\pics\\shot.wav"), "shot.wav");
+    // The host's own names still open what they name.
+    EXPECT_EQ(readWhole("c:\\pics\\shot.png"), "shot.png");
+    EXPECT_EQ(readWhole("c:\\pics\\BEACH.JPEG"), "beach.jpeg");
+}
+
 TEST_F(DriveViewTest, NamesDifferingOnlyInCaseStayApart) {
     root.writeFile("c/pics/A.BMP", "upper");
     root.writeFile("c/pics/a.bmp", "lower");
