@@ -10,7 +10,8 @@
 
 namespace kernel {
 
-// Temporary file in the same folder, written, flushed to disk, renamed over
+// Temporary file in the same folder (first removing those that saves cut
+// short left of this target), written, flushed to disk, renamed over
 // the target, then the folder flushed. A link is followed to the file it
 // names. Gives the stamp of the file written; none when any step fails, with
 // errno of the failing call. The target is untouched unless only the last

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -242,6 +244,52 @@ TEST_F(ProfileTest, ReadsSeeEveryRewriteByAnotherProgram) {
     EXPECT_EQ(value(), "5");
     std::filesystem::remove(root.path() / iniPath);
     EXPECT_EQ(value(), "");
+}
+
+// The id of a process that has ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(ProfileTest, WriteRemovesTheTemporariesOfSavesCutShort) {
+    const std::string gone = std::to_string(goneProcess());
+    const std::string live = std::to_string(::getpid());
+    const auto windows = root.path() / "c" / "windows";
+    const auto makeFile = [&](const std::string& name, bool old) {
+        root.writeFile("c/windows/" + name, "half");
+        if (old) {
+            std::filesystem::last_write_time(
+                windows / name,
+                std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+    };
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".vantelle.ini." + gone + ".Ab12Cd", false, true},   // its writer is gone
+        {".vantelle.ini." + live + ".Ab12Cd", false, false},  // a live writer's
+        {".vantelle.ini." + live + ".Xy34Zw", true, true},    // older than any write takes
+        {".vantelle.ini.Ab12Cd", false, false},  // an earlier version's, maybe still writing
+        {".vantelle.ini.Xy34Zw", true, true},
+        {".win.ini." + gone + ".Ab12Cd", false, false},  // another file's
+        {".vantelle.ini.notes", true, false},            // no temporary
+        {".vantelle.ini." + gone + ".Ab12Cd.bak", true, false},
+    };
+    for (const auto& c : cases) {
+        makeFile(c.name, c.old);
+    }
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(windows / c.name), !c.removed) << c.name;
+    }
+    EXPECT_EQ(root.readFile(iniPath), "[S]\nk=v\n");
 }
 
 TEST_F(ProfileTest, PathsGoThroughTheDriveView) {
