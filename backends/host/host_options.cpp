@@ -1,18 +1,36 @@
 #include "backends/host/host_options.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
+
+#include "backends/headless/printable_text.h"
 
 namespace host {
 
 namespace {
 
+constexpr int largestScreenSide = 16384;
+
+// A whole decimal number within 1..largestScreenSide; one that does not fit
+// an int is refused, not wrapped.
+bool parseScreenSide(std::string_view text, int& side) {
+    int value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > largestScreenSide) {
+        return false;
+    }
+    side = value;
+    return true;
+}
+
 bool parseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
     int w = 0, h = 0;
-    char x = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%n", &w, &x, &h, &consumed) != 3 || x != 'x' ||
-        consumed != static_cast<int>(text.size()) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+    if (x == std::string::npos || !parseScreenSide(std::string_view(text).substr(0, x), w) ||
+        !parseScreenSide(std::string_view(text).substr(x + 1), h)) {
         return false;
     }
     width = w;
@@ -69,7 +87,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             break;
         }
         const auto bad = [&a](const char* why) {
-            return ParseResult{std::nullopt, "vantelle: bad host option '" + a + "': " + why};
+            return ParseResult{std::nullopt, "vantelle: bad host option '" +
+                                                 headless::printableText(a) + "': " + why};
         };
         if (a == "--headless") {
             options.headless = true;

@@ -34,13 +34,27 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
                          "--root=",
                          "--frobnicate",
                          "--clock=2005-03-05T-1:05:09",
-                         "--clock=2005-03-+5T00:05:09"};
+                         "--clock=2005-03-+5T00:05:09",
+                         "--screen=4294967297x1",
+                         "--screen=1x4294967297",
+                         "--screen=99999999999999999999x480",
+                         "--screen=16385x480",
+                         "--screen=640x-480",
+                         "--screen=+640x480",
+                         "--screen= 640x480"};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;
         EXPECT_NE(r.error.find(option), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(HostOptions, ControlCharactersOfABadOptionAreShownEscaped) {
+    auto r = parseHostOptions({"--frob\x1b]0;owned\x07\x9b\n=1"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.error,
+              "vantelle: bad host option '--frob\\x1b]0;owned\\x07\\x9b\\x0a=1': unknown option");
 }
 
 TEST(HostOptions, TheClockTextIsReadAsLocalTime) {
