@@ -46,6 +46,7 @@ TEST(EntryPoint, ConfigurationRunsEndWithOneAndUndoTheFilter) {
     for (const char* commandLine : {"/c", "", "/s x"}) {
         HeadlessPlatform platform;
         testing_support::resetProgram();
+        platform.whenIdle([&] { platform.pressKey(VK_ESCAPE); });
         std::string line = commandLine;
         EXPECT_EQ(WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWNORMAL), 1)
             << '"' << commandLine << '"';

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
+#include "config/config_state.h"
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
@@ -33,6 +34,7 @@ void resetProgram() {
     saverInput.reset();
     helpKeyFilterState.reset();
     passwordDialogs.reset();
+    configDialog.reset();
     installProgramResources();
 }
 
