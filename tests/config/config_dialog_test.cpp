@@ -1,6 +1,10 @@
 // The configuration dialog's options, OK and Cancel, driven by keys and
 // clicks, with the files OK writes read back as text.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "config/control_ids.h"
 #include "platform/faults.h"
@@ -174,6 +178,16 @@ TEST(ConfigDialog, SetPasswordOpensChangePasswordAndThenTheFocusIsOnOk) {
               0);
 }
 
+std::string textsOf(HWND window) {
+    std::string texts;
+    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char text[512] = {};
+        GetWindowText(c, text, sizeof text);
+        texts += text;
+    }
+    return texts;
+}
+
 // A save that fails is shown, naming the file, and the dialog stays open
 // for another try.
 TEST(ConfigDialog, AFailedSaveIsShownAndTheDialogStaysOpen) {
@@ -185,12 +199,7 @@ TEST(ConfigDialog, AFailedSaveIsShownAndTheDialogStaysOpen) {
                               config.press(VK_RETURN);
                           },
                           [&](HWND box) {
-                              for (HWND c = GetWindow(box, GW_CHILD); c;
-                                   c = GetWindow(c, GW_HWNDNEXT)) {
-                                  char text[512] = {};
-                                  GetWindowText(c, text, sizeof text);
-                                  message += text;
-                              }
+                              message = textsOf(box);
                               config.press(VK_RETURN);
                           },
                           [&](HWND d) {
@@ -203,6 +212,56 @@ TEST(ConfigDialog, AFailedSaveIsShownAndTheDialogStaysOpen) {
     EXPECT_NE(message.find("C:\\WINDOWS\\vantelle.ini"), std::string::npos) << message;
     EXPECT_EQ(config.readFile("windows/vantelle.ini"), freshSettings);
     EXPECT_TRUE(config.exists("windows/system.ini"));
+}
+
+// The file size limit makes a real write fail, with its own reason.
+TEST(ConfigDialog, AFailedSaveGivesTheReason) {
+    ConfigRun config;
+    config.writePictures("vantelle", {"a.bmp"});
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    std::string message;
+    config.run({[&](HWND) {
+                    rlimit small = before;
+                    small.rlim_cur = 64;
+                    setrlimit(RLIMIT_FSIZE, &small);
+                    config.press(VK_RETURN);
+                },
+                [&](HWND box) {
+                    setrlimit(RLIMIT_FSIZE, &before);
+                    message = textsOf(box);
+                    config.press(VK_RETURN);
+                },
+                [&](HWND) { config.press(VK_ESCAPE); }});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_NE(message.find("C:\\WINDOWS\\vantelle.ini"), std::string::npos) << message;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+}
+
+// system.ini and win.ini stand in the way as folders; the save stops at the
+// first file that fails and names it.
+TEST(ConfigDialog, TheFileThatCouldNotBeWrittenIsNamed) {
+    for (const char* file : {"system.ini", "win.ini"}) {
+        ConfigRun config;
+        config.writePictures("vantelle", {"a.bmp"});
+        std::filesystem::create_directories(config.platform.root().drive('c') / "windows" / file);
+        std::string message;
+        EXPECT_EQ(config.run({[&](HWND) { config.press(VK_RETURN); },
+                              [&](HWND box) {
+                                  message = textsOf(box);
+                                  config.press(VK_RETURN);
+                              },
+                              [&](HWND d) {
+                                  EXPECT_TRUE(IsWindowVisible(d));
+                                  config.press(VK_ESCAPE);
+                              }}),
+                  0)
+            << file;
+        EXPECT_NE(message.find(std::string("C:\\WINDOWS\\") + file), std::string::npos) << message;
+        EXPECT_EQ(config.readFile("windows/vantelle.ini"), freshSettings) << file;
+    }
 }
 
 }  // namespace
