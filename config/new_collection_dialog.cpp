@@ -1,5 +1,7 @@
 #include "config/new_collection_dialog.h"
 
+#include <cstring>
+
 #include "config/centre_dialog.h"
 #include "config/collections.h"
 #include "config/config_state.h"
@@ -34,9 +36,24 @@ BOOL openNewCollection(HWND dialog) {
     return TRUE;
 }
 
+// The stored form "name, directory" ends the name at its first comma: a
+// name holding one would come back with part of it as the directory.
+bool refusedForComma(HWND dialog, LPCSTR name) {
+    if (std::strchr(name, ',') == nullptr) {
+        return false;
+    }
+    MessageBox(dialog, "A collection's name cannot contain a comma.", "New Collection",
+               MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, collectionNameEditId));
+    return true;
+}
+
 BOOL acceptNewCollection(HWND dialog) {
     char name[pathSize];
     GetDlgItemText(dialog, collectionNameEditId, name, sizeof name);
+    if (refusedForComma(dialog, name)) {
+        return TRUE;
+    }
     setCollection(current(), name, settings.imageDirectory);
     EndDialog(dialog, 1);
     return TRUE;

@@ -17,12 +17,6 @@ using namespace config_testing;
 
 using Texts = std::vector<std::string>;
 
-int indexOf(const Texts& items, const std::string& item) {
-    const auto found = std::find(items.begin(), items.end(), item);
-    EXPECT_NE(found, items.end()) << item;
-    return static_cast<int>(found - items.begin());
-}
-
 std::string collections(int count, int current, const Texts& values) {
     std::string lines = "Number of Collections=" + std::to_string(count) +
                         "\nCurrent Collection=" + std::to_string(current) + "\n";
@@ -335,6 +329,31 @@ TEST(Collections, ATypedNameIsHeldToWhatFitsBesideTheDirectory) {
               1);
     EXPECT_EQ(linesStartingWith(config.readFile("windows/vantelle.ini"), "Collection Number 1"),
               Texts{"Collection Number 1=" + std::string(room, 'n') + ", " + directory});
+}
+
+// A comma would end the name early when the collection is read back, and
+// the rest would become its directory.
+TEST(Collections, ANameWithACommaIsRefusedAndTheDialogStaysOpen) {
+    ConfigRun config;
+    config.writePictures("vantelle", {"a.bmp"});
+    EXPECT_EQ(config.run({[&](HWND d) { config.clickControl(d, nameCollectionButtonId); },
+                          [&](HWND) {
+                              config.type("Trips, 2024");
+                              config.press(VK_RETURN);
+                          },
+                          [&](HWND box) {
+                              EXPECT_FALSE(GetDlgItem(box, collectionNameEditId))
+                                  << "a message box over the dialog";
+                              config.press(VK_RETURN);
+                          },
+                          [&](HWND box) {
+                              EXPECT_EQ(controlText(box, collectionNameEditId), "Trips, 2024");
+                              retype(config, box, "Trips 2024");
+                          },
+                          [&](HWND d) { config.clickControl(d, IDOK); }}),
+              1);
+    EXPECT_EQ(linesStartingWith(config.readFile("windows/vantelle.ini"), "Collection Number 1"),
+              Texts{"Collection Number 1=Trips 2024, c:\\vantelle"});
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tests/config/config_run.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -154,6 +157,12 @@ bool checked(HWND dialog, int id) {
 
 bool hasFocus(HWND dialog, int id) {
     return GetFocus() == GetDlgItem(dialog, id);
+}
+
+int indexOf(const std::vector<std::string>& items, const std::string& item) {
+    const auto found = std::find(items.begin(), items.end(), item);
+    EXPECT_NE(found, items.end()) << item;
+    return static_cast<int>(found - items.begin());
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {

@@ -55,6 +55,9 @@ bool enabled(HWND dialog, int id);
 bool checked(HWND dialog, int id);
 bool hasFocus(HWND dialog, int id);
 
+// Where item is in items (a failure when it is not).
+int indexOf(const std::vector<std::string>& items, const std::string& item);
+
 // The lines of a profile file's text that begin with prefix.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
 

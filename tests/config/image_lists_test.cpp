@@ -3,7 +3,6 @@
 // and the selection that OK stores.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "config/config_state.h"
@@ -14,12 +13,6 @@
 namespace {
 
 using namespace config_testing;
-
-int indexOf(const std::vector<std::string>& items, const std::string& item) {
-    const auto found = std::find(items.begin(), items.end(), item);
-    EXPECT_NE(found, items.end()) << item;
-    return static_cast<int>(found - items.begin());
-}
 
 TEST(ImageLists, TheFirstKindOfPictureFoundIsTheOnlyOneListed) {
     const struct {
