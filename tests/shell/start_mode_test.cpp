@@ -59,6 +59,26 @@ TEST(EntryPoint, ConfigurationRunsEndWithOneAndUndoTheFilter) {
     }
 }
 
+// The F1 filter's instance comes first, then the outer dialog's, then the
+// configuration dialog's own.
+TEST(EntryPoint, WithoutItsProcedureInstancesTheConfigurationDialogDoesNotOpen) {
+    const struct {
+        int instancesMade;
+        int exitCode;
+    } cases[] = {{1, 0}, {2, 1}};
+    for (const auto& c : cases) {
+        HeadlessPlatform platform;
+        testing_support::resetProgram();
+        platform::failAfter(platform::Fault::MakeProcInstance, c.instancesMade);
+        std::string line = "/c";
+        EXPECT_EQ(WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWNORMAL), c.exitCode)
+            << c.instancesMade;
+        platform::clearFaults();
+        EXPECT_EQ(user::liveWindows(), 0);
+        EXPECT_EQ(user::liveProcInstances(), 0);
+    }
+}
+
 TEST(EntryPoint, ASaverRunEndsWithZeroAndLeavesNothingLive) {
     HeadlessPlatform platform;
     testing_support::resetProgram();
