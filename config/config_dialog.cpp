@@ -55,9 +55,7 @@ BOOL accept(HWND dialog) {
     if (closeOpenDropDown()) {
         return TRUE;
     }
-    takeOverOptions();
-    takeOverCurrentDirectory();
-    takeOverSelection();
+    takeOverDialogSettings();
     if (!saveConfiguration(dialog)) {
         return TRUE;  // the failure was shown; the dialog stays open
     }
@@ -141,6 +139,12 @@ BOOL ConfigDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             // The help key's request (F1); Help itself is still to come.
             return app.helpRequestMessage != 0 && message == app.helpRequestMessage ? TRUE : FALSE;
     }
+}
+
+void takeOverDialogSettings() {
+    takeOverOptions();
+    takeOverCurrentDirectory();
+    takeOverSelection();
 }
 
 void requestPreviewRedraw() {

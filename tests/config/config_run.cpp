@@ -8,7 +8,6 @@
 
 #include "config/config_dialog.h"
 #include "resources/dialog_templates.h"
-#include "resources/string_ids.h"
 #include "shell/app_globals.h"
 #include "shell/help_key_filter.h"
 #include "tests/support/saver_run.h"
@@ -16,12 +15,7 @@
 namespace config_testing {
 
 ConfigRun::ConfigRun() {
-    testing_support::resetProgram();
-    app.appInstance = HINSTANCE(1);
-    LoadString(app.appInstance, stringAppSectionName, app.appSectionName,
-               sizeof app.appSectionName);
-    app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
-    installHelpKeyFilter(app.appInstance);
+    testing_support::startConfiguration();
 }
 
 ConfigRun::~ConfigRun() {

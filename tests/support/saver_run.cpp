@@ -38,13 +38,27 @@ void resetProgram() {
     installProgramResources();
 }
 
-HWND startSaver() {
+namespace {
+
+void startProgram() {
     resetProgram();
     app.appInstance = HINSTANCE(1);
     LoadString(app.appInstance, stringAppSectionName, app.appSectionName,
                sizeof app.appSectionName);
+}
+
+}  // namespace
+
+HWND startSaver() {
+    startProgram();
     createSaverWindow(app.appInstance, HINSTANCE());
     return app.saverWindowHandle;
+}
+
+void startConfiguration() {
+    startProgram();
+    app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
+    installHelpKeyFilter(app.appInstance);
 }
 
 }  // namespace testing_support
