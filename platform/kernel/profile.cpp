@@ -14,15 +14,22 @@ namespace {
 
 constexpr const char* systemProfile = "win.ini";
 
+bool isBareName(const std::string& name) {
+    return name.find_first_of("\\/:") == std::string::npos;
+}
+
 std::optional<std::filesystem::path> profilePath(LPCSTR file) {
     if (file == nullptr || file[0] == 0) {
         return std::nullopt;
     }
     const std::string name = file;
-    if (name.find_first_of("\\/:") == std::string::npos) {
-        return hostPath((std::string(windowsDirectory) + "\\" + name).c_str());
+    if (!isBareName(name)) {
+        return hostPath(file);
     }
-    return hostPath(file);
+    if (auto batched = batchFileNamed(name)) {
+        return batched;
+    }
+    return hostPath((std::string(windowsDirectory) + "\\" + name).c_str());
 }
 
 const ProfileContents& readProfile(LPCSTR file) {
@@ -151,7 +158,8 @@ BOOL beginProfileWrites(LPCSTR file) {
     if (!path) {
         return kernel::refuse(ENOENT);
     }
-    return kernel::beginProfileBatch(*path) ? TRUE : FALSE;
+    const std::string name = file;
+    return kernel::beginProfileBatch(*path, kernel::isBareName(name) ? name : "") ? TRUE : FALSE;
 }
 
 BOOL endProfileWrites() {

@@ -26,6 +26,7 @@ struct KeptProfile {
 
 struct Batch {
     std::filesystem::path path;
+    std::string bareName;
     KeptProfile file;
     bool changed = false;
     int firstFailure = 0;  // errno of the first write that failed
@@ -173,13 +174,20 @@ EditOutcome editProfileFile(const std::filesystem::path& path,
     return store(path, std::move(text)) ? EditOutcome::Changed : EditOutcome::Failed;
 }
 
-bool beginProfileBatch(const std::filesystem::path& path) {
+bool beginProfileBatch(const std::filesystem::path& path, std::string bareName) {
     if (openBatch) {
         errno = EBUSY;
         return false;
     }
-    openBatch = Batch{path, keptProfile(path), false};
+    openBatch = Batch{path, std::move(bareName), keptProfile(path)};
     return true;
+}
+
+std::optional<std::filesystem::path> batchFileNamed(const std::string& name) {
+    if (!openBatch || openBatch->bareName.empty() || openBatch->bareName != name) {
+        return std::nullopt;
+    }
+    return openBatch->path;
 }
 
 bool endProfileBatch() {

@@ -39,8 +39,13 @@ enum class EditOutcome { Unchanged, Changed, Failed };
 EditOutcome editProfileFile(const std::filesystem::path& path,
                             const std::function<bool(ProfileText&)>& edit);
 
-// False when a batch is open already.
-bool beginProfileBatch(const std::filesystem::path& path);
+// False when a batch is open already. bareName: the file's name as the writes
+// give it, when that is a bare name (one that always means the same file),
+// else empty.
+bool beginProfileBatch(const std::filesystem::path& path, std::string bareName);
+// The open batch's file when name is its bare name, so that the many writes
+// of a batch need not look the file up.
+std::optional<std::filesystem::path> batchFileNamed(const std::string& name);
 // Replaces the batch's file once, when any write changed it. False when no
 // batch was open or the replacement failed (errno says why).
 bool endProfileBatch();
