@@ -8,9 +8,20 @@ namespace kernel {
 
 namespace {
 
-// Covers the coarsest timestamps of the file systems a home folder may be on
-// (FAT keeps two seconds, older ones one).
-constexpr time_t settleSeconds = 2;
+// How long after a change a further change may still leave the timestamps
+// as they were: timestamps with nanoseconds come from a clock that ticks at
+// least every 10 ms; whole seconds from a file system that keeps no finer
+// ones (FAT keeps two seconds).
+timespec settleTime(const FileStamp& stamp) {
+    const bool wholeSeconds = stamp.modified.tv_nsec == 0 && stamp.changed.tv_nsec == 0;
+    return wholeSeconds ? timespec{2, 0} : timespec{0, 100'000'000};
+}
+
+timespec later(const timespec& when, const timespec& by) {
+    constexpr long second = 1'000'000'000;
+    const long nanoseconds = when.tv_nsec + by.tv_nsec;
+    return {when.tv_sec + by.tv_sec + nanoseconds / second, nanoseconds % second};
+}
 
 auto fieldsOf(const FileStamp& stamp) {
     return std::tie(stamp.device, stamp.inode, stamp.size, stamp.modified.tv_sec,
@@ -33,8 +44,7 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
     }
     FileStamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
     const timespec& latest = before(stamp.modified, stamp.changed) ? stamp.changed : stamp.modified;
-    const timespec settledAt{latest.tv_sec + settleSeconds, latest.tv_nsec};
-    stamp.settled = !before(now, settledAt);
+    stamp.settled = !before(now, later(latest, settleTime(stamp)));
     return stamp;
 }
 

@@ -18,8 +18,8 @@ struct FileStamp {
     timespec changed{};
     // A change made within the file system's timestamp granularity of the
     // last one may leave every field as it was, so only a stamp taken well
-    // after the last change (or of a file this run just wrote) vouches for
-    // "unchanged".
+    // after the last change (0.1 s, or 2 s where timestamps are whole
+    // seconds), or of a file this run just wrote, vouches for "unchanged".
     bool settled = false;
 };
 
