@@ -1,7 +1,7 @@
 #include "config/centre_dialog.h"
 
 void centreDialog(HWND dialog) {
-    RECT window;
+    RECT window{};
     GetWindowRect(dialog, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;

@@ -1,7 +1,8 @@
-// Placing a dialog as it opens.
+// Places a dialog in the middle of the screen as it opens.
 #pragma once
 
 #include "platform/win.h"
 
-// Moves the dialog to the centre of the screen, its size and z-order kept.
+// Left edge (screen width - dialog width) / 2, top edge likewise, each a
+// signed division; size and z-order unchanged.
 void centreDialog(HWND dialog);
