@@ -4,6 +4,7 @@
 
 #include "platform/win.h"
 
-// Writes the settings and starts "<Windows directory>\vantelle.scr /s".
-// Answers TRUE.
+// Takes the dialog's options over, writes the settings and starts
+// "<Windows directory>\vantelle.scr /s". A save that fails is shown over the
+// dialog, naming the file and why, and no run starts. Answers TRUE.
 BOOL startDemonstration(HWND dialog);

@@ -1,6 +1,5 @@
 #include "tests/config/config_fixture.h"
 
-#include "config/preview_pane.h"
 #include "resources/dialog_templates.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
@@ -17,9 +16,25 @@ BOOL inertDialogProc(HWND, UINT message, WPARAM, LPARAM) {
 
 }  // namespace
 
+std::uint32_t windowPixel(testing_support::HeadlessPlatform& platform, HWND window, int x, int y) {
+    POINT point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    ClientToScreen(window, &point);
+    return platform.screenPixel(point.x, point.y) & 0xFFFFFF;
+}
+
+std::string solidBmp(int width, int height, std::uint32_t colour) {
+    testing_support::BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitCount = 24;
+    image.pixels =
+        testing_support::packRows(width, height, 24, false, [colour](int, int) { return colour; });
+    const testing_support::Bytes file = testing_support::bmpFile(image);
+    return std::string(file.begin(), file.end());
+}
+
 ConfigTest::ConfigTest() {
     testing_support::resetProgram();
-    previewPane.reset();
     app.appInstance = HINSTANCE(1);
     loadStrings();
 }
@@ -30,24 +45,6 @@ HWND ConfigTest::openDialog() {
     EXPECT_TRUE(dialog);
     platform.runFor(50);
     return dialog;
-}
-
-std::uint32_t ConfigTest::windowPixel(HWND window, int x, int y) {
-    POINT point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    ClientToScreen(window, &point);
-    return platform.screenPixel(point.x, point.y) & 0xFFFFFF;
-}
-
-void ConfigTest::writeBmp(const std::string& relative, int width, int height,
-                          std::uint32_t colour) {
-    testing_support::BmpImage image;
-    image.width = width;
-    image.height = height;
-    image.bitCount = 24;
-    image.pixels =
-        testing_support::packRows(width, height, 24, false, [colour](int, int) { return colour; });
-    const testing_support::Bytes file = testing_support::bmpFile(image);
-    platform.root().writeFile(relative, std::string(file.begin(), file.end()));
 }
 
 }  // namespace config_testing
