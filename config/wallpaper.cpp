@@ -4,57 +4,54 @@
 
 #include "config/preview_pane.h"
 #include "engine/image_list.h"
-#include "images/picture.h"
+#include "images/packed_dib.h"
 #include "settings/settings_store.h"
 
 namespace {
 
 constexpr char wallpaperFileName[] = "vantelle.bmp";
 constexpr int fileHeaderSize = 14;
-constexpr int infoHeaderSize = 40;
 constexpr int jpegParameterWords = 10;
 constexpr UINT updateAndAnnounce = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
-
-std::uint32_t readUint32(const BYTE* at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-std::uint16_t readUint16(const BYTE* at) {
-    std::uint16_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
 
 void putUint32(BYTE* at, std::uint32_t value) {
     std::memcpy(at, &value, sizeof value);
 }
 
-// Header and colour table, then one byte a pixel in rows padded to 4 bytes.
-std::int64_t packedDibBytes(const BYTE* block, int colorCount) {
+// What of the library's block the file takes: the header and colour table,
+// then one byte a pixel in rows padded to 4 bytes. Empty when the block holds
+// less than that.
+struct WallpaperBytes {
+    std::int64_t rowsOffset = 0;
+    std::int64_t count = 0;
+};
+
+WallpaperBytes wallpaperBytes(const BYTE* block, DWORD blockSize) {
+    PackedDib dib;
+    if (!locatePackedDib(block, blockSize, dib)) {
+        return {};
+    }
     const std::int64_t width = static_cast<std::int32_t>(readUint32(block + 4));
     const std::int64_t height = static_cast<std::int32_t>(readUint32(block + 8));
-    return infoHeaderSize + 4 * colorCount + (width + 3) / 4 * 4 * height;
-}
-
-int colorCountOfBlock(const BYTE* block) {
-    return colorCountOf(static_cast<std::int16_t>(readUint16(block + 14)),
-                        static_cast<std::int16_t>(readUint32(block + 32)));
+    const std::int64_t rows = (width + 3) / 4 * 4 * height;
+    if (rows < 0 || rows > dib.bitsSize) {
+        return {};
+    }
+    return {dib.bits - block, (dib.bits - block) + rows};
 }
 
 // The results of the writes are not looked at: a wallpaper that cannot be
 // written leaves the older vantelle.bmp, if any, to be shown.
-void writeFile(const BYTE* block, int colorCount, std::int64_t dibBytes) {
+void writeFile(const BYTE* block, const WallpaperBytes& bytes) {
     BYTE header[fileHeaderSize] = {'B', 'M'};
-    putUint32(header + 2, static_cast<std::uint32_t>(fileHeaderSize + dibBytes));
-    putUint32(header + 10, fileHeaderSize + infoHeaderSize + 4 * colorCount);
+    putUint32(header + 2, static_cast<std::uint32_t>(fileHeaderSize + bytes.count));
+    putUint32(header + 10, static_cast<std::uint32_t>(fileHeaderSize + bytes.rowsOffset));
     const HFILE file = _lcreat(joinPath(settings.windowsDirectory, wallpaperFileName), 0);
     if (file == HFILE_ERROR) {
         return;
     }
     _hwrite(file, header, sizeof header);
-    _hwrite(file, block, static_cast<long>(dibBytes));
+    _hwrite(file, block, static_cast<long>(bytes.count));
     _lclose(file);
 }
 
@@ -99,21 +96,15 @@ int writeWallpaperBmp(LPCSTR path) {
         GlobalFree(result);
         return -1;
     }
-    const DWORD blockSize = GlobalSize(result);
     // A block shorter than its header claims would be written from beyond
     // its end: that is a failed expansion.
-    int outcome = -1;
-    if (blockSize >= infoHeaderSize) {
-        const int colorCount = colorCountOfBlock(block);
-        const std::int64_t dibBytes = packedDibBytes(block, colorCount);
-        if (dibBytes >= infoHeaderSize && dibBytes <= blockSize) {
-            writeFile(block, colorCount, dibBytes);
-            outcome = 0;
-        }
+    const WallpaperBytes bytes = wallpaperBytes(block, GlobalSize(result));
+    if (bytes.count > 0) {
+        writeFile(block, bytes);
     }
     GlobalUnlock(result);
     GlobalFree(result);
-    return outcome;
+    return bytes.count > 0 ? 0 : -1;
 }
 
 void applyWallpaper() {

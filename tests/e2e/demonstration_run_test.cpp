@@ -46,18 +46,7 @@ class DemonstrationOnX : public testing::Test {
         return e2e::runProgram(arguments, environment_, "", timeoutMs).exitCode;
     }
     bool saverShown() { return xdotool({"search", "--onlyvisible", "--name", kSaverTitle}) == 0; }
-    // Keys go wherever the X focus is, which a window takes a moment after
-    // it is shown.
-    bool waitForFocus(const char* title) {
-        const std::string check =
-            std::string("test \"$(xdotool getwindowfocus getwindowname)\" = '") + title + "'";
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (e2e::runProgram({"sh", "-c", check}, environment_, "", 10000).exitCode == 0)
-                return true;
-            e2e::pause(50);
-        }
-        return false;
-    }
+    bool waitForFocus(const char* title) { return e2e::waitForXFocus(display_->name(), title); }
 
     TempRoot root_;
     std::unique_ptr<e2e::VirtualDisplay> display_;
