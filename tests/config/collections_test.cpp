@@ -321,7 +321,7 @@ TEST(Collections, ATypedNameIsHeldToWhatFitsBesideTheDirectory) {
     config.writeSettings("Image Directory=" + directory + "\n");
     const std::size_t room = 127 - 2 - directory.size();
     EXPECT_EQ(config.run({[&](HWND d) { config.clickControl(d, nameCollectionButtonId); },
-                          [&](HWND box) {
+                          [&](HWND) {
                               config.type(std::string(room + 10, 'n'));
                               config.press(VK_RETURN);
                           },

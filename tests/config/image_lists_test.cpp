@@ -142,7 +142,7 @@ TEST(ImageLists, EnterOpensTheEntryWithTheFocusAndKeepsTheDialogOpen) {
     config.writePictures("vantelle", {"a.bmp"});
     config.writePictures("vantelle/sub", {"s.jpg"});
     EXPECT_EQ(
-        config.run({[&](HWND d) {
+        config.run({[&](HWND) {
                         // From the collection list past the five other drop-down lists.
                         for (int i = 0; i < 6; ++i) {
                             config.press(VK_TAB);
