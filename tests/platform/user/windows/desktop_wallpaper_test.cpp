@@ -2,7 +2,11 @@
 // the picture's path holds, it stays one argument and plain text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/kernel/host_programs.h"
 #include "platform/user/windows/desktop_wallpaper.h"
+#include "tests/support/temp_root.h"
 
 namespace user_test {
 namespace {
@@ -48,6 +52,26 @@ TEST(DesktopWallpaper, SettingsGetTheFileAsQuotedText) {
     EXPECT_TRUE(user::settingCommands(DesktopKind::other, picture).empty());
     for (const auto& command : user::rootWindowCommands(picture)) {
         EXPECT_EQ(command.back(), picture.string());
+    }
+}
+
+// gsettings itself, keeping its values in a file of the test's own.
+TEST(DesktopWallpaper, GnomeTakesTheFileThroughGsettingsWhateverItsNameHolds) {
+    const testing_support::TempRoot home;
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
+    setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    std::string schemas;
+    if (kernel::runHostProgram({"gsettings", "list-schemas"}, &schemas) != 0 ||
+        schemas.find("org.gnome.desktop.background\n") == std::string::npos) {
+        GTEST_SKIP() << "gsettings with the GNOME desktop schemas is missing (scripts/setup.sh)";
+    }
+    user::handWallpaperToDesktop("/home/a b/it's \\ $(x).bmp");
+    for (const char* key : {"picture-uri", "picture-uri-dark"}) {
+        std::string value;
+        kernel::runHostProgram({"gsettings", "get", "org.gnome.desktop.background", key}, &value);
+        EXPECT_EQ(value, "'file:///home/a%20b/it%27s%20%5C%20%24%28x%29.bmp'\n") << key;
     }
 }
 
