@@ -75,5 +75,31 @@ TEST(DesktopWallpaper, GnomeTakesTheFileThroughGsettingsWhateverItsNameHolds) {
     }
 }
 
+// XFCE is not installed here: a stand-in xfconf-query first on the PATH lists
+// two monitors' backdrops and records each call, an argument a line.
+TEST(DesktopWallpaper, XfceSetsTheImageOfEveryBackdropItLists) {
+    const testing_support::TempRoot folder;
+    folder.writeFile(
+        "bin/xfconf-query",
+        "#!/bin/sh\n"
+        "printf '%s\\n' \"$@\" -- >> \"$(dirname \"$0\")/calls\"\n"
+        "[ \"$3\" = -l ] && printf '%s\\n' /backdrop/screen0/monitorVGA-1/workspace0/last-image "
+        "/backdrop/screen0/monitorVGA-1/workspace0/image-style "
+        "/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n"
+        "exit 0\n");
+    const std::filesystem::path tool = folder.path() / "bin/xfconf-query";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    const std::string path = (folder.path() / "bin").string() + ":" + std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    user::handWallpaperToDesktop("/home/a b/photo.bmp");
+    EXPECT_EQ(folder.readFile("bin/calls"),
+              "-c\nxfce4-desktop\n-l\n--\n"
+              "-c\nxfce4-desktop\n-p\n/backdrop/screen0/monitorVGA-1/workspace0/last-image\n-s\n"
+              "/home/a b/photo.bmp\n--\n"
+              "-c\nxfce4-desktop\n-p\n/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n-s\n"
+              "/home/a b/photo.bmp\n--\n");
+}
+
 }  // namespace
 }  // namespace user_test
