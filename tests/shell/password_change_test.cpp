@@ -88,6 +88,16 @@ struct ChangePasswordRun {
         SetFocus(GetDlgItem(dialog, editId));
         platform.typeText(text);
     }
+    // A step that finds a message box over dialog with that caption and
+    // text, and closes it.
+    Step messageBox(const HWND& dialog, std::string caption, std::string text) {
+        return [this, &dialog, caption, text](HWND box) {
+            EXPECT_NE(box, dialog);
+            EXPECT_EQ(textOf(box), caption);
+            EXPECT_TRUE(showsText(box, text)) << text;
+            platform.pressKey(VK_RETURN);
+        };
+    }
     std::string storedPassword() {
         char text[storedPasswordSize] = {};
         GetPrivateProfileString("ScreenSaver", "Password", missing, text, sizeof text,
@@ -212,15 +222,10 @@ TEST(ChangePassword, APasswordThatCannotBeSavedIsToldAndTheDialogStaysOpen) {
                               change.typeInto(d, retypePasswordEditId, "abc");
                               change.platform.pressKey(VK_RETURN);
                           },
-                          [&](HWND box) {
-                              EXPECT_NE(box, dialog);
-                              EXPECT_EQ(textOf(box), "Change Password");
-                              EXPECT_TRUE(showsText(
-                                  box,
-                                  "The new password could not be saved in "
-                                  "C:\\WINDOWS\\vantelle.ini.\n\nNo such file or directory."));
-                              change.platform.pressKey(VK_RETURN);
-                          },
+                          change.messageBox(dialog, "Change Password",
+                                            "The new password could not be saved in "
+                                            "C:\\WINDOWS\\vantelle.ini.\n\nNo such file or "
+                                            "directory."),
                           [&](HWND d) {
                               EXPECT_EQ(d, dialog);
                               EXPECT_EQ(itemText(d, newPasswordEditId), "abc");
@@ -258,12 +263,7 @@ TEST(ChangePassword, AWrongOldPasswordClearsAllFieldsAndDifferentNewOnesClearBot
                                   change.typeInto(d, retypePasswordEditId, c.retypeText);
                                   change.platform.pressKey(VK_RETURN);
                               },
-                              [&](HWND box) {
-                                  EXPECT_NE(box, dialog);
-                                  EXPECT_EQ(textOf(box), "Change Password");
-                                  EXPECT_TRUE(showsText(box, c.message)) << c.oldText;
-                                  change.platform.pressKey(VK_RETURN);
-                              },
+                              change.messageBox(dialog, "Change Password", c.message),
                               [&](HWND d) {
                                   EXPECT_EQ(d, dialog);
                                   EXPECT_EQ(itemText(d, oldPasswordEditId), c.oldAfter);
@@ -324,16 +324,10 @@ TEST(ChangePassword, HelpThatCannotStartIsToldInAMessageTitledVantelle) {
                               dialog = d;
                               change.platform.pressKey(VK_F1);
                           },
-                          [&](HWND box) {
-                              EXPECT_NE(box, dialog);
-                              EXPECT_EQ(textOf(box), "Vantelle");
-                              EXPECT_TRUE(showsText(
-                                  box,
-                                  "Not enough memory to start Help.\n\nQuit one or more "
-                                  "applications to increase available memory, and then try "
-                                  "again."));
-                              change.platform.pressKey(VK_RETURN);
-                          },
+                          change.messageBox(dialog, "Vantelle",
+                                            "Not enough memory to start Help.\n\nQuit one or more "
+                                            "applications to increase available memory, and then "
+                                            "try again."),
                           [&](HWND d) {
                               EXPECT_EQ(d, dialog);
                               EXPECT_FALSE(passwordDialogs.passwordHelpOpened);
