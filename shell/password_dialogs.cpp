@@ -40,7 +40,8 @@ namespace {
 
 // Not an ordinary memset, which the compiler may drop for a buffer that is
 // not read again.
-void wipe(char (&text)[passwordBufferSize]) {
+template <std::size_t N>
+void wipe(char (&text)[N]) {
     explicit_bzero(text, sizeof text);
 }
 
@@ -114,6 +115,7 @@ bool typedPasswordMatches(HWND dialog) {
     readStoredPassword(stored);
     const bool match = passwordMatches(typed, stored);
     wipe(typed);
+    wipe(stored);
     return match;
 }
 
@@ -249,7 +251,7 @@ bool storeNewPassword(LPCSTR newText, int& error) {
                                          stored, programStrings.profileFileName) != FALSE;
     }
     error = errno;
-    explicit_bzero(stored, sizeof stored);
+    wipe(stored);
     return done;
 }
 
