@@ -14,52 +14,44 @@ namespace {
 
 constexpr int greyBandWidth = 6;
 
-// Selects a solid brush of the system colour in place of the one selected,
-// which it gives back, along with deleting its own brush, when it ends.
-class SysColorBrush {
-  public:
-    SysColorBrush(HDC dc, int colorIndex)
-        : dc_(dc),
-          brush_(CreateSolidBrush(GetSysColor(colorIndex))),
-          previous_(SelectObject(dc, brush_)) {}
-    ~SysColorBrush() {
-        SelectObject(dc_, previous_);
-        DeleteObject(brush_);
-    }
-    SysColorBrush(const SysColorBrush&) = delete;
-    SysColorBrush& operator=(const SysColorBrush&) = delete;
-
-  private:
-    HDC dc_;
-    HBRUSH brush_;
-    HGDIOBJ previous_;
+// A one-pixel line of an edge: PatBlt's place and size.
+struct EdgeLine {
+    int x, y, width, height;
 };
 
-void fill(HDC dc, int x, int y, int width, int height) {
-    PatBlt(dc, x, y, width, height, PATCOPY);
-}
-
-void raisedEdge(HDC dc, const RECT& r) {
-    drawRaisedEdge(dc, static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                   static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom));
+// Two lines in the button highlight, then two in the button shadow, each
+// colour a brush of its own that is deleted once it is no longer selected.
+void drawEdgeLines(HDC dc, const EdgeLine (&light)[2], const EdgeLine (&dark)[2]) {
+    const HBRUSH highlight = CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT));
+    const HGDIOBJ kept = SelectObject(dc, highlight);
+    for (const EdgeLine& line : light) {
+        PatBlt(dc, line.x, line.y, line.width, line.height, PATCOPY);
+    }
+    const HBRUSH shadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    SelectObject(dc, shadow);
+    DeleteObject(highlight);
+    for (const EdgeLine& line : dark) {
+        PatBlt(dc, line.x, line.y, line.width, line.height, PATCOPY);
+    }
+    SelectObject(dc, kept);
+    DeleteObject(shadow);
 }
 
 void drawFrame(HWND pane, HDC dc) {
     RECT r;
     GetClientRect(pane, &r);
-    raisedEdge(dc, r);
+    drawRaisedEdge(dc, r.left, r.top, r.right, r.bottom);
     InflateRect(&r, -1, -1);
-    raisedEdge(dc, r);
+    drawRaisedEdge(dc, r.left, r.top, r.right, r.bottom);
     InflateRect(&r, -1, -1);
-    raisedEdge(dc, r);
+    drawRaisedEdge(dc, r.left, r.top, r.right, r.bottom);
     const HBRUSH grey = HBRUSH(GetStockObject(LTGRAY_BRUSH));
     for (int ring = 0; ring < greyBandWidth; ++ring) {
         InflateRect(&r, -1, -1);
         FrameRect(dc, &r, grey);
     }
     InflateRect(&r, -1, -1);
-    drawSunkenEdge(dc, static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                   static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom));
+    drawSunkenEdge(dc, r.left, r.top, r.right, r.bottom);
     InflateRect(&r, -1, -1);
     FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
 }
@@ -70,28 +62,16 @@ void drawRaisedEdge(HDC dc, std::int16_t left, std::int16_t top, std::int16_t ri
                     std::int16_t bottom) {
     const int w = right - left;
     const int h = bottom - top;
-    {
-        SysColorBrush highlight(dc, COLOR_BTNHIGHLIGHT);
-        fill(dc, left, top, 1, h - 1);
-        fill(dc, left, top, w - 1, 1);
-    }
-    SysColorBrush shadow(dc, COLOR_BTNSHADOW);
-    fill(dc, right - 1, top, 1, h);
-    fill(dc, left, bottom - 1, w, 1);
+    drawEdgeLines(dc, {{left, top, 1, h - 1}, {left, top, w - 1, 1}},
+                  {{right - 1, top, 1, h}, {left, bottom - 1, w, 1}});
 }
 
 void drawSunkenEdge(HDC dc, std::int16_t left, std::int16_t top, std::int16_t right,
                     std::int16_t bottom) {
     const int w = right - left;
     const int h = bottom - top;
-    {
-        SysColorBrush highlight(dc, COLOR_BTNHIGHLIGHT);
-        fill(dc, right, top, 1, h);
-        fill(dc, left, bottom, w, 1);
-    }
-    SysColorBrush shadow(dc, COLOR_BTNSHADOW);
-    fill(dc, left, top, 1, h);
-    fill(dc, left, top, w, 1);
+    drawEdgeLines(dc, {{right, top, 1, h}, {left, bottom, w, 1}},
+                  {{left, top, 1, h}, {left, top, w, 1}});
 }
 
 void drawPreview(HWND pane, LPCSTR name) {
