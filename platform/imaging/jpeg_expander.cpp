@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "platform/imaging/colour_quantiser.h"
 #include "platform/imaging/exif_orientation.h"
@@ -31,10 +33,18 @@ DecoderTraps& trapsOf(j_common_ptr info) {
     std::longjmp(trapsOf(info).escape, 1);
 }
 
-// A warning means the data are damaged: the picture is refused, not shown
-// half grey.
+// Warnings that leave every pixel of the picture as stored: stray bytes
+// between segments (common in camera and phone files) and unknown version
+// or colour-transform codes in the headers.
+bool leavesThePictureWhole(int messageCode) {
+    return messageCode == JWRN_EXTRANEOUS_DATA || messageCode == JWRN_ADOBE_XFORM ||
+           messageCode == JWRN_JFIF_MAJOR;
+}
+
+// Any other warning means the picture data are cut short or damaged: the
+// picture is refused, not shown half grey.
 void onMessage(j_common_ptr info, int level) {
-    if (level < 0) {
+    if (level < 0 && !leavesThePictureWhole(info->err->msg_code)) {
         abandonDecode(info);
     }
 }

@@ -125,6 +125,19 @@ TEST(JpegExpander, PreviewDecodesAtTheReducedScale) {
     EXPECT_EQ(screen->height, 768);
 }
 
+TEST(JpegExpander, StrayBytesBeforeTheEndMarkerLeaveThePictureWhole) {
+    const std::string good = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48));
+    std::string padded = good;
+    padded.insert(padded.size() - 2, 40, '\0');
+    const std::optional<IndexedImage> expected = expand(good);
+    const std::optional<IndexedImage> picture = expand(padded);
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->indices, expected->indices);
+    EXPECT_EQ(picture->palette, expected->palette);
+    EXPECT_FALSE(expand(padded.substr(0, padded.size() / 2))) << "truncated";
+}
+
 TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
     const std::string good = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48));
     const std::string cmyk = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48),
