@@ -159,7 +159,7 @@ TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
         {"cmyk cut in the picture data", cmyk.substr(0, cmyk.size() / 2)},
         {"corrupt picture data", corrupt},
         {"zero height", picture_files::withJpegSize(good, 64, 0)},
-        {"over 100 megapixels", picture_files::withJpegSize(good, 20000, 20000)},
+        {"over the bitmap limit", picture_files::withJpegSize(good, 8193, 8192)},
         {"a side over 32767", picture_files::withJpegSize(good, 40000, 48)},
     };
     for (const auto& c : cases) {
