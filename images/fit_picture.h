@@ -32,7 +32,17 @@ struct FitPlacement {
 // Empty when the area or the picture has no positive size.
 std::optional<FitPlacement> fitPlacement(const FitRequest& request);
 
+// The placement of a pictureWidth x pictureHeight picture in window, with
+// the options of the moment.
+std::optional<FitPlacement> fitPlacementIn(HWND window, int pictureWidth, int pictureHeight,
+                                           int fitToArea);
+
 // Rescales the picture's bitmap once into a new bitmap of the fitted size
 // (with a white border in the saver when the border setting is on) and sets
 // width, height, x and y. 0, or -1 with the picture unchanged.
 int fitPicture(HWND window, Picture& picture, int fitToArea);
+
+// The same, sized and placed as a shownWidth x shownHeight picture would be:
+// for a picture decoded at a reduced scale, whose bitmap is only the source
+// of the one stretch.
+int fitPictureAs(HWND window, Picture& picture, int fitToArea, int shownWidth, int shownHeight);

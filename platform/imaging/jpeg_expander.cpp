@@ -117,18 +117,37 @@ void readRows(j_decompress_ptr info, DecodedImage& out) {
     }
 }
 
-// Runs libjpeg between one setjmp and its longjmps; `result` lives in the
-// caller, so nothing with a destructor is skipped when libjpeg gives up.
-bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeResult& result) {
-    jpeg_decompress_struct info;
-    DecoderTraps traps;
-    info.err = jpeg_std_error(&traps.errors);
-    traps.errors.error_exit = abandonDecode;
-    traps.errors.emit_message = onMessage;
-    if (setjmp(traps.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
+// Orientations 5 to 8 turn the picture a quarter: its stored width is its
+// shown height.
+bool turnsAQuarter(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+
+// Sets the smallest of libjpeg's scales at which the picture as shown is
+// at least `cover`; full size when `cover` has no size or no smaller scale
+// covers it.
+void chooseCoverScale(j_decompress_ptr info, ShownSize cover, int orientation) {
+    if (cover.width <= 0 || cover.height <= 0) {
+        return;
     }
+    if (turnsAQuarter(orientation)) {
+        std::swap(cover.width, cover.height);
+    }
+    info->scale_denom = 8;
+    for (info->scale_num = 1; info->scale_num < 8; ++info->scale_num) {
+        jpeg_calc_output_dimensions(info);
+        if (info->output_width >= static_cast<JDIMENSION>(cover.width) &&
+            info->output_height >= static_cast<JDIMENSION>(cover.height)) {
+            return;
+        }
+    }
+}
+
+// Sets libjpeg up on the data with our traps and reads the headers; false
+// when they are no JPEG's or the picture is over the limits. Called right
+// after the caller's setjmp, so that every longjmp lands in the caller.
+bool readHeaders(jpeg_decompress_struct& info, DecoderTraps& traps, const std::uint8_t* data,
+                 std::size_t size) {
     jpeg_create_decompress(&info);
     traps.progress.progress_monitor = onProgress;
     info.progress = &traps.progress;
@@ -136,23 +155,45 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeR
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        return false;
+    }
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    return pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3,
+                          size + coefficientBytes(info));
+}
+
+void setTraps(jpeg_decompress_struct& info, DecoderTraps& traps) {
+    info.err = jpeg_std_error(&traps.errors);
+    traps.errors.error_exit = abandonDecode;
+    traps.errors.emit_message = onMessage;
+}
+
+// Runs libjpeg between one setjmp and its longjmps; `result` lives in the
+// caller, so nothing with a destructor is skipped when libjpeg gives up.
+bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, ShownSize cover,
+            DecodeResult& result) {
+    jpeg_decompress_struct info;
+    DecoderTraps traps;
+    setTraps(info, traps);
+    if (setjmp(traps.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (!readHeaders(info, traps, data, size)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (!pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3,
-                        size + coefficientBytes(info))) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
     info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    result.orientation = orientationFromMarkers(&info);
     if (forPreview) {
         info.scale_num =
             static_cast<unsigned>(previewScaleEighths(info.image_width, info.image_height));
         info.scale_denom = 8;
+    } else {
+        chooseCoverScale(&info, cover, result.orientation);
     }
-    result.orientation = orientationFromMarkers(&info);
     jpeg_start_decompress(&info);
     result.image.width = static_cast<int>(info.output_width);
     result.image.height = static_cast<int>(info.output_height);
@@ -162,6 +203,25 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeR
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
+}
+
+bool readShownSize(const std::uint8_t* data, std::size_t size, ShownSize& shown) {
+    jpeg_decompress_struct info;
+    DecoderTraps traps;
+    setTraps(info, traps);
+    if (setjmp(traps.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool readable = readHeaders(info, traps, data, size);
+    if (readable) {
+        shown = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+        if (turnsAQuarter(orientationFromMarkers(&info))) {
+            std::swap(shown.width, shown.height);
+        }
+    }
+    jpeg_destroy_decompress(&info);
+    return readable;
 }
 
 }  // namespace
@@ -176,10 +236,10 @@ int previewScaleEighths(int width, int height) {
     return 8;
 }
 
-std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t size,
-                                       bool forPreview) {
+std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t size, bool forPreview,
+                                       ShownSize cover) {
     DecodeResult decoded;
-    if (!decode(data, size, forPreview, decoded)) {
+    if (!decode(data, size, forPreview, cover, decoded)) {
         return std::nullopt;
     }
     IndexedImage picture =
@@ -187,6 +247,14 @@ std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t siz
     decoded.image = DecodedImage();
     applyOrientation(picture, decoded.orientation);
     return picture;
+}
+
+std::optional<ShownSize> jpegShownSize(const std::uint8_t* data, std::size_t size) {
+    ShownSize shown;
+    if (!readShownSize(data, size, shown)) {
+        return std::nullopt;
+    }
+    return shown;
 }
 
 }  // namespace imaging
