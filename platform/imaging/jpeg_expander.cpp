@@ -123,26 +123,6 @@ bool turnsAQuarter(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
-// Sets the smallest of libjpeg's scales at which the picture as shown is
-// at least `cover`; full size when `cover` has no size or no smaller scale
-// covers it.
-void chooseCoverScale(j_decompress_ptr info, ShownSize cover, int orientation) {
-    if (cover.width <= 0 || cover.height <= 0) {
-        return;
-    }
-    if (turnsAQuarter(orientation)) {
-        std::swap(cover.width, cover.height);
-    }
-    info->scale_denom = 8;
-    for (info->scale_num = 1; info->scale_num < 8; ++info->scale_num) {
-        jpeg_calc_output_dimensions(info);
-        if (info->output_width >= static_cast<JDIMENSION>(cover.width) &&
-            info->output_height >= static_cast<JDIMENSION>(cover.height)) {
-            return;
-        }
-    }
-}
-
 // Sets libjpeg up on the data with our traps and reads the headers; false
 // when they are no JPEG's or the picture is over the limits. Called right
 // after the caller's setjmp, so that every longjmp lands in the caller.
@@ -187,13 +167,14 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, ShownSi
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     result.orientation = orientationFromMarkers(&info);
-    if (forPreview) {
-        info.scale_num =
-            static_cast<unsigned>(previewScaleEighths(info.image_width, info.image_height));
-        info.scale_denom = 8;
-    } else {
-        chooseCoverScale(&info, cover, result.orientation);
+    if (turnsAQuarter(result.orientation)) {
+        std::swap(cover.width, cover.height);
     }
+    const int eighths = forPreview ? previewScaleEighths(info.image_width, info.image_height)
+                                   : coverScaleEighths(info.image_width, info.image_height,
+                                                       cover.width, cover.height);
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     result.image.width = static_cast<int>(info.output_width);
     result.image.height = static_cast<int>(info.output_height);
@@ -230,6 +211,20 @@ int previewScaleEighths(int width, int height) {
     const long longer = std::max(width, height);
     for (int eighths = 1; eighths < 8; ++eighths) {
         if ((longer * eighths + 7) / 8 >= previewMinimumSide) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+int coverScaleEighths(int width, int height, int coverWidth, int coverHeight) {
+    if (coverWidth <= 0 || coverHeight <= 0) {
+        return 8;
+    }
+    // libjpeg rounds a scaled side up.
+    auto scaled = [](long side, int eighths) { return (side * eighths + 7) / 8; };
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        if (scaled(width, eighths) >= coverWidth && scaled(height, eighths) >= coverHeight) {
             return eighths;
         }
     }

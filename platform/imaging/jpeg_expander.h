@@ -31,4 +31,9 @@ std::optional<ShownSize> jpegShownSize(const std::uint8_t* data, std::size_t siz
 // side still has at least 256 pixels (8 when even the full size is shorter).
 int previewScaleEighths(int width, int height);
 
+// The smallest of libjpeg's scales, in eighths, at which a width x height
+// picture is still coverWidth x coverHeight or larger; 8 when no smaller one
+// is, or when a cover side is not positive.
+int coverScaleEighths(int width, int height, int coverWidth, int coverHeight);
+
 }  // namespace imaging
