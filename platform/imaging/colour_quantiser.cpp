@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/imaging/nearest_colour.h"
+
 namespace imaging {
 namespace {
 
@@ -239,43 +241,6 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
     }
     return count;
 }
-
-// Nearest palette colour by squared distance, looked up once per cell of
-// 32 x 64 x 32 levels (the eye tells greens apart best) and then cached.
-class NearestColour {
-  public:
-    NearestColour(const Palette& palette, int colours)
-        : palette_(palette), colours_(colours), cache_(32 * 64 * 32, 0) {}
-
-    int operator()(int red, int green, int blue) {
-        std::uint16_t& cached = cache_[(red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3)];
-        if (cached == 0) {
-            cached = static_cast<std::uint16_t>(
-                search((red & ~7) + 4, (green & ~3) + 2, (blue & ~7) + 4) + 1);
-        }
-        return cached - 1;
-    }
-
-  private:
-    int search(int red, int green, int blue) const {
-        int best = 0;
-        int bestDistance = 1 << 30;
-        for (int i = 0; i < colours_; ++i) {
-            const int dr = red - palette_[i].red, dg = green - palette_[i].green,
-                      db = blue - palette_[i].blue;
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = i;
-            }
-        }
-        return best;
-    }
-
-    const Palette& palette_;
-    int colours_;
-    std::vector<std::uint16_t> cache_;  // index + 1; 0 not yet looked up
-};
 
 // The correction a pixel takes from the errors of its neighbours, bounded:
 // taken whole up to 16 levels, by halves up to 48 and never beyond 32. Where
