@@ -133,9 +133,8 @@ void copyIntoFitted(StretchContexts& contexts, Picture& picture, const FitPlacem
     PatBlt(contexts.target, 0, 0, placement.width, placement.height, WHITENESS);
     SetStretchBltMode(contexts.source, COLORONCOLOR);
     SetStretchBltMode(contexts.target, COLORONCOLOR);
-    int border = placement.border;
-    StretchBlt(contexts.target, border, border, placement.width - 2 * border,
-               placement.height - 2 * border, contexts.source, 0, 0, picture.width, picture.height,
+    StretchBlt(contexts.target, placement.border, placement.border, placement.pictureWidth(),
+               placement.pictureHeight(), contexts.source, 0, 0, picture.width, picture.height,
                SRCCOPY);
     restoreAfterCopy(contexts);
     DeleteObject(picture.bitmap);

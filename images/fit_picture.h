@@ -27,6 +27,10 @@ struct FitPlacement {
     int x;
     int y;
     int border;  // the white frame's width on every side
+
+    // The size the picture is stretched to, inside the frame.
+    int pictureWidth() const { return width - 2 * border; }
+    int pictureHeight() const { return height - 2 * border; }
 };
 
 // Empty when the area or the picture has no positive size.

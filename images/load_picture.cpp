@@ -47,9 +47,8 @@ int loadJpegForScreen(HWND window, Picture& picture, LPCSTR path, int fitToArea)
     if (!placement) {
         return -1;
     }
-    const int border = placement->border;
-    if (loadJpegPictureToCover(window, picture, path, placement->width - 2 * border,
-                               placement->height - 2 * border) < 0) {
+    if (loadJpegPictureToCover(window, picture, path, placement->pictureWidth(),
+                               placement->pictureHeight()) < 0) {
         return -1;
     }
     return fitPictureAs(window, picture, fitToArea, width, height) < 0 ? -1 : 0;
