@@ -123,9 +123,8 @@ bool turnsAQuarter(int orientation) {
     return orientation >= 5 && orientation <= 8;
 }
 
-// Sets libjpeg up on the data with our traps and reads the headers; false
-// when they are no JPEG's or the picture is over the limits. Called right
-// after the caller's setjmp, so that every longjmp lands in the caller.
+// Sets libjpeg up on the data and reads the headers; false when they are no
+// JPEG's or the picture is over the limits.
 bool readHeaders(jpeg_decompress_struct& info, DecoderTraps& traps, const std::uint8_t* data,
                  std::size_t size) {
     jpeg_create_decompress(&info);
@@ -142,67 +141,60 @@ bool readHeaders(jpeg_decompress_struct& info, DecoderTraps& traps, const std::u
                           size + coefficientBytes(info));
 }
 
-void setTraps(jpeg_decompress_struct& info, DecoderTraps& traps) {
+// Reads the headers and runs `work` on the decoder between one setjmp and
+// libjpeg's longjmps: what `work` fills lives in the caller, and `work`
+// itself holds nothing with a destructor, so nothing is skipped when libjpeg
+// gives up. False when the headers or `work` fail.
+template <class Work>
+bool withDecoder(const std::uint8_t* data, std::size_t size, Work work) {
+    jpeg_decompress_struct info;
+    DecoderTraps traps;
     info.err = jpeg_std_error(&traps.errors);
     traps.errors.error_exit = abandonDecode;
     traps.errors.emit_message = onMessage;
-}
-
-// Runs libjpeg between one setjmp and its longjmps; `result` lives in the
-// caller, so nothing with a destructor is skipped when libjpeg gives up.
-bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, ShownSize cover,
-            DecodeResult& result) {
-    jpeg_decompress_struct info;
-    DecoderTraps traps;
-    setTraps(info, traps);
     if (setjmp(traps.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    if (!readHeaders(info, traps, data, size)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-    result.orientation = orientationFromMarkers(&info);
-    if (turnsAQuarter(result.orientation)) {
-        std::swap(cover.width, cover.height);
-    }
-    const int eighths = forPreview ? previewScaleEighths(info.image_width, info.image_height)
-                                   : coverScaleEighths(info.image_width, info.image_height,
-                                                       cover.width, cover.height);
-    info.scale_num = static_cast<unsigned>(eighths);
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    result.image.width = static_cast<int>(info.output_width);
-    result.image.height = static_cast<int>(info.output_height);
-    result.image.grey = grey;
-    result.image.allocate();
-    readRows(&info, result.image);
-    jpeg_finish_decompress(&info);
+    const bool done = readHeaders(info, traps, data, size) && work(info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return done;
+}
+
+bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, ShownSize cover,
+            DecodeResult& result) {
+    return withDecoder(data, size, [&](jpeg_decompress_struct& info) {
+        const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+        const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+        result.orientation = orientationFromMarkers(&info);
+        if (turnsAQuarter(result.orientation)) {
+            std::swap(cover.width, cover.height);
+        }
+        const int eighths = forPreview ? previewScaleEighths(info.image_width, info.image_height)
+                                       : coverScaleEighths(info.image_width, info.image_height,
+                                                           cover.width, cover.height);
+        info.scale_num = static_cast<unsigned>(eighths);
+        info.scale_denom = 8;
+        jpeg_start_decompress(&info);
+        result.image.width = static_cast<int>(info.output_width);
+        result.image.height = static_cast<int>(info.output_height);
+        result.image.grey = grey;
+        result.image.allocate();
+        readRows(&info, result.image);
+        jpeg_finish_decompress(&info);
+        return true;
+    });
 }
 
 bool readShownSize(const std::uint8_t* data, std::size_t size, ShownSize& shown) {
-    jpeg_decompress_struct info;
-    DecoderTraps traps;
-    setTraps(info, traps);
-    if (setjmp(traps.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    const bool readable = readHeaders(info, traps, data, size);
-    if (readable) {
+    return withDecoder(data, size, [&](jpeg_decompress_struct& info) {
         shown = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
         if (turnsAQuarter(orientationFromMarkers(&info))) {
             std::swap(shown.width, shown.height);
         }
-    }
-    jpeg_destroy_decompress(&info);
-    return readable;
+        return true;
+    });
 }
 
 }  // namespace
