@@ -95,16 +95,16 @@ TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
         int pictureWidth, pictureHeight;
         bool shrinks;
     } cases[] = {
-        // Decoded at 6/8, 750 x 563, which fitted by its own size would be
-        // 639 pixels wide.
-        {"shrunk to fill", true, false, 1000, 750, true},
-        {"shrunk beside the calendar", false, true, 1000, 750, true},
-        {"enlarged", true, false, 200, 150, false},
-        {"at its own size, cut off", false, false, 1000, 750, false},
+        // Decoded at 6/8, 375 x 282, which fitted by its own size would be
+        // 319 pixels wide.
+        {"shrunk to fill", true, false, 500, 375, true},
+        {"shrunk beside the calendar", false, true, 500, 375, true},
+        {"enlarged", true, false, 100, 75, false},
+        {"at its own size, cut off", false, false, 500, 375, false},
     };
     saver.sequencerBusy = 1;
     saver.panelPicture.width = 168;
-    HWND window = makeWindow(640, 480);
+    HWND window = makeWindow(320, 240);
     const auto before = liveCounts();
     for (const auto& c : cases) {
         settings.fullScreen = c.fullScreen;
