@@ -91,16 +91,17 @@ TEST_F(CompressedPictures, LoadPictureChoosesTheDecoderByExtension) {
 TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
     const struct {
         const char* name;
-        bool fullScreen, calendar;
+        bool fullScreen, calendar, border;
         int pictureWidth, pictureHeight;
         bool shrinks;
     } cases[] = {
         // Decoded at 6/8, 375 x 282, which fitted by its own size would be
         // 319 pixels wide.
-        {"shrunk to fill", true, false, 500, 375, true},
-        {"shrunk beside the calendar", false, true, 500, 375, true},
-        {"enlarged", true, false, 100, 75, false},
-        {"at its own size, cut off", false, false, 500, 375, false},
+        {"shrunk to fill", true, false, false, 500, 375, true},
+        {"shrunk beside the calendar", false, true, false, 500, 375, true},
+        {"shrunk into the frame", false, false, true, 500, 375, true},
+        {"enlarged", true, false, false, 100, 75, false},
+        {"at its own size, cut off", false, false, false, 500, 375, false},
     };
     saver.sequencerBusy = 1;
     saver.panelPicture.width = 168;
@@ -109,6 +110,7 @@ TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
     for (const auto& c : cases) {
         settings.fullScreen = c.fullScreen;
         settings.calendar = c.calendar;
+        settings.border = c.border;
         const std::string path = writePicture(
             "photo.jpg", bytesOf(picture_files::makeJpeg(
                              c.pictureWidth, c.pictureHeight,
