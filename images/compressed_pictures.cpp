@@ -96,8 +96,9 @@ bool takeImjPalette(Picture& picture, LPCSTR path, HGLOBAL& result) {
 
 }  // namespace
 
-int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
-    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1)};
+namespace {
+
+int expandJpegPicture(HWND window, Picture& picture, LPCSTR path, WORD* parameters) {
     WORD status = 0;
     HGLOBAL block = PICEXPANDJPEGTODIB(path, parameters, &status);
     if (status != 0 || !block) {
@@ -119,6 +120,20 @@ int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) 
     picture.bitmap = jpegBitmap(window, picture, bytes, size);
     freeBlock(block);
     return picture.bitmap ? 0 : -1;
+}
+
+}  // namespace
+
+int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
+    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1)};
+    return expandJpegPicture(window, picture, path, parameters);
+}
+
+int loadJpegPictureToCover(HWND window, Picture& picture, LPCSTR path, int coverWidth,
+                           int coverHeight) {
+    WORD parameters[jpegParameterWords] = {8, 256, 1, static_cast<WORD>(coverWidth),
+                                           static_cast<WORD>(coverHeight)};
+    return expandJpegPicture(window, picture, path, parameters);
 }
 
 int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int) {
