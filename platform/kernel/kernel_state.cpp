@@ -11,6 +11,7 @@ void reset() {
     resetErrorMode();
     resetProfiles();
     resetFolders();
+    resetClock();
 }
 
 }  // namespace kernel

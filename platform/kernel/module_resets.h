@@ -9,5 +9,6 @@ void resetMemory();
 void resetErrorMode();
 void resetProfiles();
 void resetFolders();
+void resetClock();
 
 }  // namespace kernel
