@@ -220,6 +220,18 @@ TEST_F(ProfileTest, FailedSeriesLeavesTheFileAsItWasAndSaysWhy) {
     }
 }
 
+// Writing would lose what is there, alone or in a series.
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNotWritten) {
+    std::filesystem::create_directories(root.path() / iniPath / "inside");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    EXPECT_EQ(lastProfileWriteError(), EISDIR);
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    EXPECT_FALSE(endProfileWrites());
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(root.path() / iniPath / "inside"));
+}
+
 // The parse of a file is kept while the file is as it was; a change by
 // another program shows at once, right after the last one and long after.
 TEST_F(ProfileTest, ReadsSeeEveryRewriteByAnotherProgram) {
