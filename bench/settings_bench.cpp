@@ -1,5 +1,5 @@
 // Saving the settings: every save rewrites each of its keys, deletes the
-// unused numbered ones, and each profile write replaces the file atomically.
+// unused numbered ones, and reaches vantelle.ini as one atomic replacement.
 #include <benchmark/benchmark.h>
 
 #include "platform/kernel/drive_view.h"
@@ -10,8 +10,9 @@
 #include "shell/app_globals.h"
 #include "tests/support/temp_root.h"
 
-static void BM_WriteSettings(benchmark::State& state) {
-    const testing_support::TempRoot root;
+namespace {
+
+void startSettings(const testing_support::TempRoot& root) {
     kernel::reset();
     kernel::configureDrives(root.path().string());
     installProgramResources();
@@ -20,14 +21,25 @@ static void BM_WriteSettings(benchmark::State& state) {
     loadStrings();
     settings.reset();
     readSettings();
-    settings.numberOfCollections = static_cast<std::int16_t>(state.range(0));
-    for (int i = 0; i < settings.numberOfCollections; ++i) {
-        setCollection(settings.collections[i], "Collection", "c:\\pictures\\holiday");
+}
+
+void fillSettings(int collections, int selections, LPCSTR directory, LPCSTR picture) {
+    settings.numberOfCollections = static_cast<std::int16_t>(collections);
+    for (int i = 0; i < collections; ++i) {
+        setCollection(settings.collections[i], "Collection", directory);
     }
-    settings.numberOfSelections = static_cast<std::int16_t>(state.range(1));
-    for (int i = 0; i < settings.numberOfSelections; ++i) {
-        copyText(settings.selections[i], "picture.jpg");
+    settings.numberOfSelections = static_cast<std::int16_t>(selections);
+    for (int i = 0; i < selections; ++i) {
+        copyText(settings.selections[i], picture);
     }
+}
+
+// The same settings saved again: nothing changes, so the file stays.
+void BM_WriteSettings(benchmark::State& state) {
+    const testing_support::TempRoot root;
+    startSettings(root);
+    fillSettings(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 "c:\\pictures\\holiday", "picture.jpg");
     for (auto _ : state) {
         writeSettings();
     }
@@ -38,3 +50,24 @@ BENCHMARK(BM_WriteSettings)
     ->Args({4, 20})
     ->Args({64, 256})
     ->Unit(benchmark::kMillisecond);
+
+// Every value changes at each save, as after the user changed all of them.
+void BM_WriteChangedSettings(benchmark::State& state) {
+    const testing_support::TempRoot root;
+    startSettings(root);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        fillSettings(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                     odd ? "c:\\pictures\\one" : "c:\\pictures\\two", odd ? "one.jpg" : "two.jpg");
+        writeSettings();
+    }
+    kernel::reset();
+}
+BENCHMARK(BM_WriteChangedSettings)
+    ->Args({4, 20})
+    ->Args({64, 256})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

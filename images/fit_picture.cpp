@@ -20,16 +20,17 @@ struct TargetSize {
 
 // The picture's size scaled to fill W x H in one direction, aspect kept:
 // the ratios in thousandths and the scale in ten-thousandths, each truncated
-// (64 bits wide, so that no size overflows).
+// (64 bits wide, so that no size overflows). However thin the picture, a
+// side keeps at least one pixel, so a panorama still shows.
 TargetSize aspectFit(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
     std::int64_t areaRatio = std::int64_t{areaWidth} * 1000 / areaHeight;
     std::int64_t pictureRatio = std::int64_t{pictureWidth} * 1000 / pictureHeight;
     if (pictureRatio < areaRatio) {
         std::int64_t scale = std::int64_t{areaHeight} * 10000 / pictureHeight;
-        return {static_cast<int>(pictureWidth * scale / 10000), areaHeight};
+        return {std::max(1, static_cast<int>(pictureWidth * scale / 10000)), areaHeight};
     }
     std::int64_t scale = std::int64_t{areaWidth} * 10000 / pictureWidth;
-    return {areaWidth, static_cast<int>(pictureHeight * scale / 10000)};
+    return {areaWidth, std::max(1, static_cast<int>(pictureHeight * scale / 10000))};
 }
 
 }  // namespace
@@ -111,20 +112,19 @@ void restoreAfterCopy(const StretchContexts& contexts) {
     SelectPalette(contexts.target, contexts.targetPalette, FALSE);
 }
 
-FitRequest requestFor(HWND window, const Picture& picture, int fitToArea) {
+}  // namespace
+
+std::optional<FitPlacement> fitPlacementIn(HWND window, int pictureWidth, int pictureHeight,
+                                           int fitToArea) {
     RECT client{};
     GetClientRect(window, &client);
-    return FitRequest{client.right - client.left,
-                      client.bottom - client.top,
-                      picture.width,
-                      picture.height,
-                      saver.sequencerBusy != 0,
-                      settings.calendar != 0,
-                      settings.border != 0,
-                      settings.fullScreen != 0,
-                      fitToArea != 0,
-                      saver.panelPicture.width};
+    return fitPlacement(FitRequest{
+        client.right - client.left, client.bottom - client.top, pictureWidth, pictureHeight,
+        saver.sequencerBusy != 0, settings.calendar != 0, settings.border != 0,
+        settings.fullScreen != 0, fitToArea != 0, saver.panelPicture.width});
 }
+
+namespace {
 
 // Copies the picture into the fitted bitmap on white, which then replaces
 // the picture's bitmap.
@@ -134,9 +134,8 @@ void copyIntoFitted(StretchContexts& contexts, Picture& picture, const FitPlacem
     PatBlt(contexts.target, 0, 0, placement.width, placement.height, WHITENESS);
     SetStretchBltMode(contexts.source, COLORONCOLOR);
     SetStretchBltMode(contexts.target, COLORONCOLOR);
-    int border = placement.border;
-    StretchBlt(contexts.target, border, border, placement.width - 2 * border,
-               placement.height - 2 * border, contexts.source, 0, 0, picture.width, picture.height,
+    StretchBlt(contexts.target, placement.border, placement.border, placement.pictureWidth(),
+               placement.pictureHeight(), contexts.source, 0, 0, picture.width, picture.height,
                SRCCOPY);
     restoreAfterCopy(contexts);
     DeleteObject(picture.bitmap);
@@ -150,6 +149,10 @@ void copyIntoFitted(StretchContexts& contexts, Picture& picture, const FitPlacem
 }  // namespace
 
 int fitPicture(HWND window, Picture& picture, int fitToArea) {
+    return fitPictureAs(window, picture, fitToArea, picture.width, picture.height);
+}
+
+int fitPictureAs(HWND window, Picture& picture, int fitToArea, int shownWidth, int shownHeight) {
     HDC windowDC = GetDC(window);
     if (!windowDC) {
         return -1;
@@ -162,7 +165,7 @@ int fitPicture(HWND window, Picture& picture, int fitToArea) {
     HBITMAP fitted{};
     if (contexts.target) {
         std::optional<FitPlacement> placement =
-            fitPlacement(requestFor(window, picture, fitToArea));
+            fitPlacementIn(window, shownWidth, shownHeight, fitToArea);
         if (placement) {
             fitted = CreateCompatibleBitmap(windowDC, placement->width, placement->height);
         }

@@ -80,8 +80,13 @@ void readText(LPCSTR key, LPCSTR defaultValue, char (&buffer)[N]) {
                             profileFile());
 }
 
+// A failed write fails the whole save, which the profile layer then drops.
 void writeText(LPCSTR key, LPCSTR value) {
     WritePrivateProfileString(section(), key, value, profileFile());
+}
+
+void writeInt(LPCSTR key, std::int16_t value) {
+    writeIntSetting(section(), key, value);
 }
 
 void deleteKey(LPCSTR key) {
@@ -153,8 +158,8 @@ void writeCollections() {
             --currentPosition;
         }
     }
-    writeIntSetting(section(), "Number of Collections", static_cast<std::int16_t>(written));
-    writeIntSetting(section(), "Current Collection", static_cast<std::int16_t>(currentPosition));
+    writeInt("Number of Collections", static_cast<std::int16_t>(written));
+    writeInt("Current Collection", static_cast<std::int16_t>(currentPosition));
 
     int number = 0;
     for (int i = 0; i < inUse; ++i) {
@@ -215,7 +220,10 @@ void readSettings() {
     readSelections();
 }
 
-void writeSettings() {
+int writeSettings() {
+    if (!beginProfileWrites(profileFile())) {
+        return -1;
+    }
     const Settings& s = settings;
     const struct {
         LPCSTR key;
@@ -233,18 +241,19 @@ void writeSettings() {
         {"Time", s.time},
     };
     for (const auto& option : options) {
-        writeIntSetting(section(), option.key, option.value);
+        writeInt(option.key, option.value);
     }
     writeText("Image Directory", s.imageDirectory);
-    writeIntSetting(section(), "Number of Selections", s.numberOfSelections);
+    writeInt("Number of Selections", s.numberOfSelections);
     writeText("Selection Directory", s.selectionDirectory);
     writeCollections();
     writeSelections();
+    return endProfileWrites() ? 0 : -1;
 }
 
-void writeIntSetting(LPCSTR sectionName, LPCSTR key, std::int16_t value) {
+BOOL writeIntSetting(LPCSTR sectionName, LPCSTR key, std::int16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%u",
                   static_cast<unsigned>(static_cast<std::uint16_t>(value)));
-    WritePrivateProfileString(sectionName, key, text, profileFile());
+    return WritePrivateProfileString(sectionName, key, text, profileFile());
 }

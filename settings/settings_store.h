@@ -56,6 +56,10 @@ extern Settings settings;
 
 // Both use the loaded strings (loadStrings) and app.appSectionName.
 void readSettings();
-void writeSettings();
+// Reaches the file whole, as one atomic replacement, or not at all: 0 when
+// it did, -1 when the save did not reach the file, errno (and
+// lastProfileWriteError()) then that of the first failed write.
+int writeSettings();
 // Writes the value as an unsigned number ("%u"), so -1 is stored as "65535".
-void writeIntSetting(LPCSTR section, LPCSTR key, std::int16_t value);
+// Whether the write succeeded.
+BOOL writeIntSetting(LPCSTR section, LPCSTR key, std::int16_t value);

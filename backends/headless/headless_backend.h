@@ -35,9 +35,11 @@ struct SoundCall {
 
 class HeadlessBackend : public platform::Backend {
   public:
-    // startTime: local wall-clock time at virtual time 0, seconds since the
-    // epoch. The screen starts black, the pointer at its centre, visible.
-    HeadlessBackend(int width, int height, std::time_t startTime);
+    // startTime: local wall-clock time at the start, seconds since the
+    // epoch; startMs: the virtual clock's value then (a clock started near
+    // its wrap shows what 49.7 days of uptime do). The screen starts black,
+    // the pointer at its centre, visible.
+    HeadlessBackend(int width, int height, std::time_t startTime, std::uint32_t startMs = 0);
     // A screen of several monitors: the layer's screen is the primary one,
     // placed within the whole, whose other pixels stay black; input comes in
     // the whole screen's coordinates, folded onto the primary monitor.
@@ -52,7 +54,7 @@ class HeadlessBackend : public platform::Backend {
     // allowed time; once that is reached the driver is called first, and the
     // wait ends at once when input is waiting.
     void waitUntil(std::uint32_t ms) override;
-    std::time_t startTime() override { return startTime_; }
+    std::time_t startTime() override { return startTime_ - startMs_ / 1000; }
     void playSound(const platform::SoundClip& clip) override;
     void stopSound() override;
     void showCursor(bool visible) override { cursorVisible_ = visible; }
@@ -78,15 +80,18 @@ class HeadlessBackend : public platform::Backend {
     const std::vector<SoundCall>& soundCalls() const { return soundCalls_; }
 
   private:
+    void advanceTo(std::uint32_t ms);
+
     int width_;  // the whole screen
     int height_;
     screen::Monitor primary_;  // the layer's screen within it
     bool spanned_ = false;
     std::time_t startTime_;
+    std::uint32_t startMs_;
     std::vector<std::uint32_t> screen_;
     int presentCount_ = 0;
-    std::uint32_t now_ = 0;
-    std::uint32_t allowedUntil_ = 0;
+    std::uint32_t now_;
+    std::uint32_t allowedUntil_;
     Driver* driver_ = nullptr;
     std::deque<platform::InputEvent> input_;
     POINT cursor_;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/headless/printable_text.h"
 #include "platform/user/messages/us_keyboard.h"
 #include "platform/user/user.h"
 
@@ -242,8 +243,8 @@ std::optional<std::vector<ScriptStep>> parseScript(std::string_view text,
         ScriptStep step;
         step.line = lineNumber;
         if (const std::string why = parseLine(line, step); !why.empty()) {
-            error = "vantelle: " + fileName + ":" + std::to_string(lineNumber) +
-                    ": bad script line '" + std::string(line) + "': " + why;
+            error = "vantelle: " + printableText(fileName) + ":" + std::to_string(lineNumber) +
+                    ": bad script line '" + printableText(line) + "': " + why;
             return std::nullopt;
         }
         steps.push_back(std::move(step));
@@ -254,7 +255,7 @@ std::optional<std::vector<ScriptStep>> parseScript(std::string_view text,
 std::optional<std::vector<ScriptStep>> loadScript(const std::string& fileName, std::string& error) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        error = "vantelle: cannot read script '" + fileName + "'";
+        error = "vantelle: cannot read script '" + printableText(fileName) + "'";
         return std::nullopt;
     }
     std::ostringstream all;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/printable_text.h"
 #include "backends/headless/script_driver.h"
 #include "backends/headless/sound_log.h"
 #include "backends/host/host_options.h"
@@ -133,7 +134,8 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     if (!screen::withinScreen(options.monitors, width, height))
         return refuse(
             "vantelle: bad host option '--monitors': a monitor reaches beyond the screen");
-    headless::SoundLoggingBackend backend(width, height, start, log.get());
+    headless::SoundLoggingBackend backend(width, height, start, options.clockMs.value_or(0),
+                                          log.get());
     backend.spanMonitors(options.monitors);
     headless::ScriptDriver driver(std::move(steps));
     backend.setDriver(&driver);
@@ -162,6 +164,9 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
             return refuse(std::string("vantelle: bad host option '") + name +
                           "': only with --headless");
         }
+    }
+    if (options.clockMs) {
+        return refuse("vantelle: bad host option '--clock-ms': only with --headless");
     }
     std::string error;
     sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};
@@ -193,7 +198,7 @@ bool takeFrameworkWindow(HostOptions& options, std::string& error) {
         return true;
     const auto id = parseWindowId(given);
     if (!id) {
-        error = std::string("vantelle: bad XSCREENSAVER_WINDOW '") + given +
+        error = "vantelle: bad XSCREENSAVER_WINDOW '" + headless::printableText(given) +
                 "': expected a window id, decimal or 0x hexadecimal";
         return false;
     }

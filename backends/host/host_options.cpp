@@ -1,21 +1,36 @@
 #include "backends/host/host_options.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
+
+#include "backends/headless/printable_text.h"
 
 namespace host {
 
 namespace {
 
+constexpr int largestScreenSide = 16384;
+
+// A whole decimal number within 1..largestScreenSide; one that does not fit
+// an int is refused, not wrapped.
+bool parseScreenSide(std::string_view text, int& side) {
+    int value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > largestScreenSide) {
+        return false;
+    }
+    side = value;
+    return true;
+}
+
 bool parseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
     int w = 0, h = 0;
-    char x = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%n", &w, &x, &h, &consumed) != 3 || x != 'x' ||
-        consumed != static_cast<int>(text.size()) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+    if (x == std::string::npos || !parseScreenSide(std::string_view(text).substr(0, x), w) ||
+        !parseScreenSide(std::string_view(text).substr(x + 1), h)) {
         return false;
     }
     width = w;
@@ -48,6 +63,25 @@ bool readClockText(const std::string& text, std::tm& local) {
            local.tm_sec <= 59;
 }
 
+// Decimal digits only, within 32 bits.
+bool parseMilliseconds(const std::string& text, std::uint32_t& ms) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    unsigned long long value = 0;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > UINT32_MAX) {
+        return false;
+    }
+    ms = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 // "--name=value" gives value for name, else nothing.
 std::optional<std::string> valueOf(const std::string& argument, const std::string& name) {
     const std::string prefix = "--" + name + "=";
@@ -72,7 +106,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             break;
         }
         const auto bad = [&a](const char* why) {
-            return ParseResult{std::nullopt, "vantelle: bad host option '" + a + "': " + why};
+            return ParseResult{std::nullopt, "vantelle: bad host option '" +
+                                                 headless::printableText(a) + "': " + why};
         };
         if (a == "--headless") {
             options.headless = true;
@@ -108,6 +143,11 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             options.windowId = *id;
         } else if (a == "--root-window") {
             options.rootWindow = true;
+        } else if (auto v = valueOf(a, "clock-ms")) {
+            std::uint32_t ms = 0;
+            if (!parseMilliseconds(*v, ms))
+                return bad("expected milliseconds from 0 to 4294967295");
+            options.clockMs = ms;
         } else if (auto v = valueOf(a, "sound-log")) {
             if (v->empty())
                 return bad("expected a file");
@@ -124,21 +164,17 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
     return ParseResult{options, ""};
 }
 
+// X ids are 29 bits; from_chars takes neither a sign nor blanks.
 std::optional<unsigned long> parseWindowId(const std::string& text) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    const auto isDigit = [hex](unsigned char c) {
-        return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
-    };
-    if (digits.empty() || digits.size() > 16 ||
-        !std::all_of(digits.begin(), digits.end(), isDigit)) {
+    const std::string_view digits = std::string_view(text).substr(hex ? 2 : 0);
+    unsigned long id = 0;
+    const auto [end, status] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), id, hex ? 16 : 10);
+    if (digits.empty() || status != std::errc() || end != digits.data() + digits.size() ||
+        id == 0 || id > 0x1FFFFFFFUL) {
         return std::nullopt;
     }
-    errno = 0;
-    const unsigned long id = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-    // X ids are 29 bits.
-    if (errno != 0 || id == 0 || id > 0x1FFFFFFFUL)
-        return std::nullopt;
     return id;
 }
 

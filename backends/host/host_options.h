@@ -1,6 +1,7 @@
 // The host command line: `vantelle [host options] [program command line]`.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ struct HostOptions {
     int screenHeight = 0;
     std::string root;
     std::string script;
-    std::string clock;  // YYYY-MM-DDTHH:MM:SS, validated
+    std::string clock;                     // YYYY-MM-DDTHH:MM:SS, validated
+    std::optional<std::uint32_t> clockMs;  // the millisecond clock at start
     std::string soundLog;
     std::vector<screen::Monitor> monitors;  // headless: within the screen, the primary first
     unsigned long windowId = 0;             // sdl: draw into this window of another client's

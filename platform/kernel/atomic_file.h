@@ -3,13 +3,20 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "platform/kernel/file_stamp.h"
 
 namespace kernel {
 
-// Temporary file in the same folder, written, flushed to disk, renamed over
+// Temporary file in the same folder (first removing those that saves cut
+// short left of this target), written, flushed to disk, renamed over
 // the target, then the folder flushed. A link is followed to the file it
-// names. False when any step fails; the target is then untouched.
-bool replaceFileAtomically(const std::filesystem::path& target, const std::string& bytes);
+// names. Gives the stamp of the file written; none when any step fails, with
+// errno of the failing call. The target is untouched unless only the last
+// flush of the folder failed.
+std::optional<FileStamp> replaceFileAtomically(const std::filesystem::path& target,
+                                               const std::string& bytes);
 
 }  // namespace kernel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -67,13 +68,38 @@ struct AliasBasis {
     }
 };
 
-AliasBasis aliasBasisOf(std::string_view hostName) {
+// The extension of the kind the program reads a host file as, when the host
+// spells that kind otherwise.
+std::optional<std::string_view> pictureExtensionFor(const HostName& entry) {
+    const NameParts parts = splitAtLastDot(entry.name);
+    if (entry.isFolder || parts.base.empty()) {
+        return std::nullopt;
+    }
+    if (equalIgnoringAsciiCase(parts.extension, "jpeg") ||
+        equalIgnoringAsciiCase(parts.extension, "jpe")) {
+        return "JPG";
+    }
+    if (equalIgnoringAsciiCase(parts.extension, "png")) {
+        return "IMJ";
+    }
+    return std::nullopt;
+}
+
+// The name with its extension as the program knows the kind.
+std::string pictureName(std::string_view hostName, std::string_view extension) {
+    return upperAscii(splitAtLastDot(hostName).base) + "." + std::string(extension);
+}
+
+AliasBasis aliasBasisOf(const HostName& entry) {
+    std::string_view hostName = entry.name;
     NameParts parts = splitAtLastDot(hostName);
     if (parts.base.empty()) {
         parts = {hostName, {}, false};
     }
+    const auto pictureExtension = pictureExtensionFor(entry);
     AliasBasis basis{aliasCharacters(parts.base, baseLength),
-                     aliasCharacters(parts.extension, extensionLength)};
+                     pictureExtension ? std::string(*pictureExtension)
+                                      : aliasCharacters(parts.extension, extensionLength)};
     if (basis.stem.empty()) {
         basis.stem = "_";
     }
@@ -153,15 +179,22 @@ bool isValidShortName(std::string_view name) {
     return onlyShortNameChars(parts.base) && onlyShortNameChars(parts.extension);
 }
 
-std::vector<std::string> shortNamesOf(const std::vector<std::string>& sortedHostNames) {
+std::vector<std::string> shortNamesOf(const std::vector<HostName>& sortedHostNames) {
     std::vector<std::string> names(sortedHostNames.size());
     std::set<std::string> taken;
+    const auto claim = [&](std::size_t i, std::string name) {
+        if (isValidShortName(name) && taken.insert(name).second) {
+            names[i] = std::move(name);
+        }
+    };
     for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
-        if (isValidShortName(sortedHostNames[i])) {
-            std::string name = upperAscii(sortedHostNames[i]);
-            if (taken.insert(name).second) {
-                names[i] = std::move(name);
-            }
+        if (!pictureExtensionFor(sortedHostNames[i])) {
+            claim(i, upperAscii(sortedHostNames[i].name));
+        }
+    }
+    for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
+        if (const auto extension = pictureExtensionFor(sortedHostNames[i])) {
+            claim(i, pictureName(sortedHostNames[i].name, *extension));
         }
     }
     std::map<AliasBasis, int> lastNumber;

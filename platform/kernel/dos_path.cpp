@@ -100,8 +100,8 @@ std::optional<ResolvedPath> resolveDosPath(LPCSTR path, LastComponent last) {
             }
             continue;
         }
-        const std::vector<FolderEntry> entries = readFolder(folderOf(*drive, resolved.components));
-        if (const FolderEntry* entry = findEntry(entries, component)) {
+        const FolderEntries entries = readFolder(folderOf(*drive, resolved.components));
+        if (const FolderEntry* entry = findEntry(*entries, component)) {
             resolved.components.push_back(entry->hostName);
             resolved.isDirectory = entry->isDirectory;
         } else if (isLast && last == LastComponent::MayBeNew && isValidShortName(component)) {

@@ -19,7 +19,8 @@ char driveLetterOf(int number) {
 
 // The short name a folder of the current directory is listed under.
 std::string shortNameIn(const std::filesystem::path& parent, const std::string& hostName) {
-    for (const FolderEntry& entry : readFolder(parent)) {
+    const FolderEntries entries = readFolder(parent);
+    for (const FolderEntry& entry : *entries) {
         if (entry.hostName == hostName) {
             return entry.shortName;
         }
@@ -64,7 +65,8 @@ std::vector<DirectoryEntry> listDirectory(LPCSTR dosPattern, UINT attributes) {
     if (wantDirectories && !folder->components.empty() && matchesEveryName(parts.name)) {
         listing.push_back({"..", true, false});
     }
-    for (const FolderEntry& entry : readFolder(hostPathOf(*folder))) {
+    const FolderEntries entries = readFolder(hostPathOf(*folder));
+    for (const FolderEntry& entry : *entries) {
         const bool wanted = entry.isDirectory ? wantDirectories : wantFiles;
         if (wanted && matchesPattern(parts.name, entry.shortName)) {
             listing.push_back({lowerAscii(entry.shortName), entry.isDirectory, false});

@@ -41,6 +41,19 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+// A series of writes to one file that reaches it whole, as one atomic
+// replacement, or not at all: between the two calls the writes to that file
+// are made in memory (each answers as it would alone; reads see them), and
+// endProfileWrites replaces the file once, when any of them changed it. One
+// series at a time. Both return FALSE with errno set when they fail;
+// endProfileWrites fails, leaving the file as it was, when the replacement
+// failed or a write of the series was refused (errno of the first).
+BOOL beginProfileWrites(LPCSTR file);
+BOOL endProfileWrites();
+// errno of the last profile write that did not reach its file (a refused
+// name or value gives EINVAL), kept until the next such failure; 0 when none
+// failed. For telling the user why a save failed.
+int lastProfileWriteError();
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 

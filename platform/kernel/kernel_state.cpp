@@ -9,6 +9,9 @@ void reset() {
     resetMemory();
     resetDrives();
     resetErrorMode();
+    resetProfiles();
+    resetFolders();
+    resetClock();
 }
 
 }  // namespace kernel

@@ -7,5 +7,8 @@ void resetDrives();
 void closeAllFiles();
 void resetMemory();
 void resetErrorMode();
+void resetProfiles();
+void resetFolders();
+void resetClock();
 
 }  // namespace kernel

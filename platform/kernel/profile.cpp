@@ -1,12 +1,11 @@
 // Private profile files and win.ini, read and edited through the drive view.
-#include <fstream>
+#include <cerrno>
 #include <optional>
-#include <sstream>
 
-#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/drive_map.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_files.h"
 #include "platform/kernel/profile_text.h"
 
 namespace kernel {
@@ -15,37 +14,35 @@ namespace {
 
 constexpr const char* systemProfile = "win.ini";
 
+bool isBareName(const std::string& name) {
+    return name.find_first_of("\\/:") == std::string::npos;
+}
+
 std::optional<std::filesystem::path> profilePath(LPCSTR file) {
     if (file == nullptr || file[0] == 0) {
         return std::nullopt;
     }
     const std::string name = file;
-    if (name.find_first_of("\\/:") == std::string::npos) {
-        return hostPath((std::string(windowsDirectory) + "\\" + name).c_str());
+    if (!isBareName(name)) {
+        return hostPath(file);
     }
-    return hostPath(file);
+    if (auto batched = batchFileNamed(name)) {
+        return batched;
+    }
+    return hostPath((std::string(windowsDirectory) + "\\" + name).c_str());
 }
 
-// Null when the file is missing or cannot be read.
-std::optional<std::string> readBytes(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// A file that is missing or cannot be read reads as empty.
-ProfileText readProfile(LPCSTR file) {
+const ProfileContents& readProfile(LPCSTR file) {
+    static const ProfileContents none;
     const auto path = profilePath(file);
-    const auto bytes = path ? readBytes(*path) : std::nullopt;
-    return bytes ? parseProfile(*bytes) : ProfileText{};
+    return path ? readProfileFile(*path) : none;
+}
+
+// A refused write reports why, as a failed one does.
+BOOL refuse(int error) {
+    noteProfileFailure(error);
+    errno = error;
+    return FALSE;
 }
 
 bool hasLineBreak(const std::string& text) {
@@ -110,53 +107,67 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     if (section == nullptr || key == nullptr) {
         return static_cast<UINT>(defaultValue);
     }
-    const auto value = kernel::findValue(kernel::readProfile(file), section, key);
+    const auto value = kernel::readProfile(file).find(section, key);
     return value ? kernel::leadingNumber(*value) : static_cast<UINT>(defaultValue);
 }
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                             LPCSTR file) {
-    const kernel::ProfileText text = kernel::readProfile(file);
+    const kernel::ProfileContents& contents = kernel::readProfile(file);
     if (section == nullptr) {
-        return kernel::copyNameList(kernel::sectionNames(text), buffer, size);
+        return kernel::copyNameList(kernel::sectionNames(contents.text()), buffer, size);
     }
     if (key == nullptr) {
-        return kernel::copyNameList(kernel::keyNames(text, section), buffer, size);
+        return kernel::copyNameList(kernel::keyNames(contents.text(), section), buffer, size);
     }
     if (buffer == nullptr || size <= 0) {
         return 0;
     }
-    const auto value = kernel::findValue(text, section, key);
+    const auto value = contents.find(section, key);
     return lstrlen(lstrcpyn(buffer, value ? value->c_str() : defaultValue, size));
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     const auto path = kernel::profilePath(file);
-    if (section == nullptr || !path || !kernel::isWritableSection(kernel::trimBlanks(section))) {
+    if (!path) {
+        return kernel::refuse(ENOENT);
+    }
+    if (section == nullptr || !kernel::isWritableSection(kernel::trimBlanks(section))) {
+        kernel::refuseProfileEdit(*path, EINVAL);
         return FALSE;
     }
     const std::string sectionName = kernel::trimBlanks(section);
-    const auto bytes = kernel::readBytes(*path);
-    std::error_code error;
-    if (!bytes && std::filesystem::exists(*path, error)) {
-        return FALSE;  // there, but unreadable: writing would lose it
+    const std::string keyName = key != nullptr ? kernel::trimBlanks(key) : "";
+    if (key != nullptr &&
+        (!kernel::isWritableKey(keyName) || (value != nullptr && kernel::hasLineBreak(value)))) {
+        kernel::refuseProfileEdit(*path, EINVAL);
+        return FALSE;
     }
-    kernel::ProfileText text = bytes ? kernel::parseProfile(*bytes) : kernel::ProfileText{};
-    bool changed = false;
-    if (key == nullptr) {
-        changed = kernel::deleteSection(text, sectionName);
-    } else {
-        const std::string keyName = kernel::trimBlanks(key);
-        if (!kernel::isWritableKey(keyName) || (value != nullptr && kernel::hasLineBreak(value))) {
-            return FALSE;
+    const auto edit = [&](kernel::ProfileText& text) {
+        if (key == nullptr) {
+            return kernel::deleteSection(text, sectionName);
         }
-        changed = value == nullptr ? kernel::deleteKey(text, sectionName, keyName)
-                                   : kernel::setValue(text, sectionName, keyName, value);
+        return value == nullptr ? kernel::deleteKey(text, sectionName, keyName)
+                                : kernel::setValue(text, sectionName, keyName, value);
+    };
+    return kernel::editProfileFile(*path, edit) != kernel::EditOutcome::Failed ? TRUE : FALSE;
+}
+
+BOOL beginProfileWrites(LPCSTR file) {
+    const auto path = kernel::profilePath(file);
+    if (!path) {
+        return kernel::refuse(ENOENT);
     }
-    if (!changed) {
-        return TRUE;
-    }
-    return kernel::replaceFileAtomically(*path, kernel::formatProfile(text)) ? TRUE : FALSE;
+    const std::string name = file;
+    return kernel::beginProfileBatch(*path, kernel::isBareName(name) ? name : "") ? TRUE : FALSE;
+}
+
+BOOL endProfileWrites() {
+    return kernel::endProfileBatch() ? TRUE : FALSE;
+}
+
+int lastProfileWriteError() {
+    return kernel::lastProfileFailure();
 }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {

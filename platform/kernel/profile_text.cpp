@@ -1,6 +1,10 @@
 #include "platform/kernel/profile_text.h"
 
-#include "platform/kernel/kernel.h"
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/kernel/ansi_case.h"
 
 namespace kernel {
 
@@ -8,31 +12,77 @@ namespace {
 
 constexpr const char* blanks = " \t";
 
+std::string_view trimmedView(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Views into the line parsed, which must outlive them.
 struct ParsedLine {
     enum class Kind { Other, Section, Key } kind = Kind::Other;
-    std::string name;  // section or key name, trimmed
-    std::string value;
+    std::string_view name;  // section or key name, trimmed
+    std::string_view value;
 };
 
-ParsedLine parseLine(const std::string& line) {
-    const std::string trimmed = trimBlanks(line);
+ParsedLine parseLine(std::string_view line) {
+    const std::string_view trimmed = trimmedView(line);
     if (!trimmed.empty() && trimmed[0] == '[') {
         const std::size_t close = trimmed.find(']');
         return {ParsedLine::Kind::Section,
-                trimBlanks(
-                    trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)),
+                trimmedView(trimmed.substr(
+                    1, close == std::string_view::npos ? std::string_view::npos : close - 1)),
                 {}};
     }
     const std::size_t equals = trimmed.find('=');
-    if (trimmed.empty() || trimmed[0] == ';' || equals == std::string::npos) {
+    if (trimmed.empty() || trimmed[0] == ';' || equals == std::string_view::npos) {
         return {};
     }
-    return {ParsedLine::Kind::Key, trimBlanks(trimmed.substr(0, equals)),
-            trimBlanks(trimmed.substr(equals + 1))};
+    return {ParsedLine::Kind::Key, trimmedView(trimmed.substr(0, equals)),
+            trimmedView(trimmed.substr(equals + 1))};
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    return lstrcmpi(a.c_str(), b.c_str()) == 0;
+// A name as lstrcmpi reads it: a C text, ending at a zero.
+std::string_view asCText(std::string_view name) {
+    return name.substr(0, name.find('\0'));
+}
+
+unsigned char folded(char c) {
+    // ansiToLower, once for every byte: names are compared on every edit.
+    static const auto table = [] {
+        std::array<unsigned char, 256> lower{};
+        for (int byte = 0; byte < 256; ++byte) {
+            lower[static_cast<std::size_t>(byte)] = ansiToLower(static_cast<unsigned char>(byte));
+        }
+        return lower;
+    }();
+    return table[static_cast<unsigned char>(c)];
+}
+
+// lstrcmpi(a, b) == 0.
+bool sameName(std::string_view a, std::string_view b) {
+    a = asCText(a);
+    b = asCText(b);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return folded(x) == folded(y);
+           });
+}
+
+// Equal for two names exactly when sameName holds for them.
+std::string foldedName(std::string_view name) {
+    std::string out;
+    for (char c : asCText(name)) {
+        out += static_cast<char>(folded(c));
+    }
+    return out;
+}
+
+// Whether parseLine would find a section header, without its copies.
+bool isSectionLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(blanks);
+    return first != std::string::npos && line[first] == '[';
 }
 
 // Calls visit(lineIndex, parsed) for each key line of the sections named
@@ -50,8 +100,8 @@ void forEachKeyLine(const ProfileText& text, const std::string& section, Visit v
     }
 }
 
-bool isContent(const std::string& line) {
-    const std::string trimmed = trimBlanks(line);
+bool isContent(std::string_view line) {
+    const std::string_view trimmed = trimmedView(line);
     return !trimmed.empty() && trimmed[0] != ';';
 }
 
@@ -80,11 +130,7 @@ std::vector<SectionSpan> sectionSpans(const ProfileText& text, const std::string
 }  // namespace
 
 std::string trimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return std::string(trimmedView(text));
 }
 
 ProfileText parseProfile(const std::string& bytes) {
@@ -117,16 +163,38 @@ std::string formatProfile(const ProfileText& text) {
     return bytes;
 }
 
-std::optional<std::string> findValue(const ProfileText& text, const std::string& section,
-                                     const std::string& key) {
-    std::optional<std::string> found;
-    forEachKeyLine(text, section, [&](std::size_t, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key)) {
-            found = parsed.value;
+ProfileIndex::ProfileIndex(const ProfileText& text) {
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        if (isSectionLine(text.lines[i])) {
+            sections_[foldedName(parseLine(text.lines[i]).name)].headers.push_back(i);
         }
-        return !found;
-    });
-    return found;
+    }
+}
+
+std::optional<std::string> ProfileIndex::find(const ProfileText& text, const std::string& section,
+                                              const std::string& key) {
+    const auto found = sections_.find(foldedName(section));
+    if (found == sections_.end()) {
+        return std::nullopt;
+    }
+    auto& values = found->second.values;
+    if (!values) {
+        values.emplace();
+        for (std::size_t header : found->second.headers) {
+            for (std::size_t i = header + 1; i < text.lines.size() && !isSectionLine(text.lines[i]);
+                 ++i) {
+                const ParsedLine parsed = parseLine(text.lines[i]);
+                if (parsed.kind == ParsedLine::Kind::Key) {
+                    values->emplace(foldedName(parsed.name), std::string(parsed.value));
+                }
+            }
+        }
+    }
+    const auto value = values->find(foldedName(key));
+    if (value == values->end()) {
+        return std::nullopt;
+    }
+    return value->second;
 }
 
 std::vector<std::string> sectionNames(const ProfileText& text) {
@@ -134,7 +202,7 @@ std::vector<std::string> sectionNames(const ProfileText& text) {
     for (const std::string& line : text.lines) {
         const ParsedLine parsed = parseLine(line);
         if (parsed.kind == ParsedLine::Kind::Section) {
-            names.push_back(parsed.name);
+            names.emplace_back(parsed.name);
         }
     }
     return names;
@@ -143,7 +211,7 @@ std::vector<std::string> sectionNames(const ProfileText& text) {
 std::vector<std::string> keyNames(const ProfileText& text, const std::string& section) {
     std::vector<std::string> names;
     forEachKeyLine(text, section, [&](std::size_t, const ParsedLine& parsed) {
-        names.push_back(parsed.name);
+        names.emplace_back(parsed.name);
         return true;
     });
     return names;
@@ -152,7 +220,7 @@ std::vector<std::string> keyNames(const ProfileText& text, const std::string& se
 bool setValue(ProfileText& text, const std::string& section, const std::string& key,
               const std::string& value) {
     std::optional<std::size_t> keyLine;
-    std::string currentValue;
+    std::string_view currentValue;
     forEachKeyLine(text, section, [&](std::size_t i, const ParsedLine& parsed) {
         if (sameName(parsed.name, key)) {
             keyLine = i;
@@ -161,10 +229,10 @@ bool setValue(ProfileText& text, const std::string& section, const std::string& 
         return !keyLine;
     });
     if (keyLine) {
-        if (currentValue == trimBlanks(value)) {
+        if (currentValue == trimmedView(value)) {
             return false;
         }
-        text.lines[*keyLine] = parseLine(text.lines[*keyLine]).name + "=" + value;
+        text.lines[*keyLine] = std::string(parseLine(text.lines[*keyLine]).name) + "=" + value;
         return true;
     }
     const std::vector<SectionSpan> spans = sectionSpans(text, section);
@@ -174,7 +242,7 @@ bool setValue(ProfileText& text, const std::string& section, const std::string& 
             key + "=" + value);
         return true;
     }
-    if (!text.lines.empty() && !trimBlanks(text.lines.back()).empty()) {
+    if (!text.lines.empty() && !trimmedView(text.lines.back()).empty()) {
         text.lines.emplace_back();
     }
     text.lines.push_back("[" + section + "]");

@@ -8,13 +8,15 @@ using host::parseHostOptions;
 
 TEST(HostOptions, HostOptionsThenTheProgramLineJoinedWithBlanks) {
     auto r = parseHostOptions({"--headless", "--screen=640x480", "--root=/tmp/r",
-                               "--clock=2005-03-05T00:05:09", "/s", "--not-mine", "x"});
+                               "--clock=2005-03-05T00:05:09", "--clock-ms=4294947296", "/s",
+                               "--not-mine", "x"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->screenWidth, 640);
     EXPECT_EQ(r.options->screenHeight, 480);
     EXPECT_EQ(r.options->root, "/tmp/r");
     EXPECT_EQ(r.options->clock, "2005-03-05T00:05:09");
+    EXPECT_EQ(r.options->clockMs, 4294947296u);
     EXPECT_EQ(r.options->programCommandLine, "/s --not-mine x");
 }
 
@@ -35,6 +37,18 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
                          "--frobnicate",
                          "--clock=2005-03-05T-1:05:09",
                          "--clock=2005-03-+5T00:05:09",
+                         "--screen=4294967297x1",
+                         "--screen=1x4294967297",
+                         "--screen=99999999999999999999x480",
+                         "--screen=16385x480",
+                         "--screen=640x-480",
+                         "--screen=+640x480",
+                         "--screen= 640x480",
+                         "--clock-ms=4294967296",
+                         "--clock-ms=-1",
+                         "--clock-ms=",
+                         "--clock-ms=+5",
+                         "--clock-ms= 5",
                          "--monitors=",
                          "--monitors=800x600",
                          "--monitors=800x600+0+0,",
@@ -64,6 +78,13 @@ TEST(HostOptions, MonitorsAndWindowsOfOtherClients) {
     EXPECT_EQ(r.options->windowId, 0x1a00003u);
     EXPECT_EQ(host::parseWindowId("27262979"), 27262979u);
     EXPECT_TRUE(parseHostOptions({"--root-window"}).options->rootWindow);
+}
+
+TEST(HostOptions, ControlCharactersOfABadOptionAreShownEscaped) {
+    auto r = parseHostOptions({"--frob\x1b]0;owned\x07\x9b\n=1"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.error,
+              "vantelle: bad host option '--frob\\x1b]0;owned\\x07\\x9b\\x0a=1': unknown option");
 }
 
 TEST(HostOptions, TheClockTextIsReadAsLocalTime) {

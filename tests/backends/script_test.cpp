@@ -43,6 +43,19 @@ TEST(Script, RefusesABadLineNamingFileLineAndText) {
     }
 }
 
+TEST(Script, ControlCharactersOfABadLineAreShownEscaped) {
+    std::string error;
+    EXPECT_FALSE(parseScript("wait 1\x1b[2J\x7f\r\nwait 2\n", "r\x1b.script", error));
+    EXPECT_EQ(error,
+              "vantelle: r\\x1b.script:1: bad script line 'wait 1\\x1b[2J\\x7f': bad number");
+    // Legible characters beyond ASCII stay as they are; C1 controls and bytes
+    // that are no UTF-8 do not.
+    EXPECT_FALSE(parseScript("key caf\xc3\xa9\xc2\x9b\xff\xe2\x82\n", "r", error));
+    EXPECT_EQ(error,
+              "vantelle: r:1: bad script line 'key caf\xc3\xa9\\xc2\\x9b\\xff\\xe2\\x82': "
+              "bad key name");
+}
+
 TEST(Script, ParsesEveryCommandSkippingCommentsAndBlankLines) {
     const std::string script =
         "  # a comment\n"

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/faults.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel_state.h"
 #include "resources/program_resources.h"
@@ -31,7 +33,10 @@ class SettingsStore : public ::testing::Test {
                    sizeof app.appSectionName);
         loadStrings();
     }
-    void TearDown() override { kernel::reset(); }
+    void TearDown() override {
+        platform::clearFaults();
+        kernel::reset();
+    }
 
     void writeIni(const std::string& keys) const {
         root.writeFile(iniPath, std::string("[") + section + "]\n" + keys);
@@ -245,6 +250,39 @@ TEST_F(SettingsStore, SavingWritesTheSelectionInUseAndDeletesTheRest) {
     readSettings();
     EXPECT_EQ(settings.numberOfSelections, 3);
     EXPECT_STREQ(settings.selections[2], "c.pic");
+}
+
+TEST_F(SettingsStore, FullSaveIsOneReplacementOfTheFile) {
+    readSettings();
+    settings.numberOfCollections = maxCollections;
+    for (auto& collection : settings.collections) {
+        setCollection(collection, "Trip", "c:\\trips");
+    }
+    settings.numberOfSelections = maxSelections;
+    for (auto& selection : settings.selections) {
+        copyText(selection, "a.jpg");
+    }
+    // A second replacement would fail.
+    platform::failAfter(platform::Fault::ProfileWrite, 1);
+    EXPECT_EQ(writeSettings(), 0);
+    platform::clearFaults();
+    EXPECT_EQ(stored("Collection Number 64"), "Trip, c:\\trips");
+    EXPECT_EQ(stored("Selection Number 256"), "a.jpg");
+}
+
+TEST_F(SettingsStore, FailedSaveReportsWhyAndLeavesTheFileAsItWas) {
+    writeIni("Border=0\n");
+    readSettings();
+    settings.border = 1;
+    platform::failAfter(platform::Fault::ProfileWrite, 0);
+    errno = 0;
+    EXPECT_EQ(writeSettings(), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(lastProfileWriteError(), ENOSPC);
+    platform::clearFaults();
+    EXPECT_EQ(root.readFile(iniPath), std::string("[") + section + "]\nBorder=0\n");
+    EXPECT_EQ(writeSettings(), 0);
+    EXPECT_EQ(stored("Border"), "1");
 }
 
 TEST(CollectionSlot, LongInputKeepsTheDirectoryAndCutsTheName) {

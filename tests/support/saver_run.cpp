@@ -2,6 +2,8 @@
 
 #include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
+#include "config/config_state.h"
+#include "config/preview_pane.h"
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
@@ -33,16 +35,32 @@ void resetProgram() {
     saverInput.reset();
     helpKeyFilterState.reset();
     passwordDialogs.reset();
+    configDialog.reset();
+    previewPane.reset();
     installProgramResources();
 }
 
-HWND startSaver() {
+namespace {
+
+void startProgram() {
     resetProgram();
     app.appInstance = HINSTANCE(1);
     LoadString(app.appInstance, stringAppSectionName, app.appSectionName,
                sizeof app.appSectionName);
+}
+
+}  // namespace
+
+HWND startSaver() {
+    startProgram();
     createSaverWindow(app.appInstance, HINSTANCE());
     return app.saverWindowHandle;
+}
+
+void startConfiguration() {
+    startProgram();
+    app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
+    installHelpKeyFilter(app.appInstance);
 }
 
 }  // namespace testing_support

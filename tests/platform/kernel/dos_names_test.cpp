@@ -16,15 +16,23 @@ TEST(ShortNames, ValidNamesStandForThemselves) {
     }
 }
 
+std::vector<kernel::HostName> filesNamed(const std::vector<std::string>& names) {
+    std::vector<kernel::HostName> files;
+    for (const std::string& name : names) {
+        files.push_back({name, false});
+    }
+    return files;
+}
+
 TEST(ShortNames, AliasesAreUniqueAndFollowSortedOrder) {
     const std::vector<std::string> hostNames = {
         "HOLIDA~1.JPG",  // a real name that looks like an alias keeps it
         "Holiday Alps.jpg", "Holiday Beach.jpg", "Holiday Coast.jpeg", "a+b.txt",
         "holiday.jpg",      "noextension.",      "\xC3\xA4rger.bmp"};
     const std::vector<std::string> expected = {"HOLIDA~1.JPG", "HOLIDA~2.JPG", "HOLIDA~3.JPG",
-                                               "HOLIDA~1.JPE", "A_B~1.TXT",    "HOLIDAY.JPG",
+                                               "HOLIDA~4.JPG", "A_B~1.TXT",    "HOLIDAY.JPG",
                                                "NOEXTE~1",     "_RGER~1.BMP"};
-    EXPECT_EQ(kernel::shortNamesOf(hostNames), expected);
+    EXPECT_EQ(kernel::shortNamesOf(filesNamed(hostNames)), expected);
 }
 
 TEST(ShortNames, ManyAliasesOfOneStemStayUniqueAndEightCharacters) {
@@ -32,7 +40,7 @@ TEST(ShortNames, ManyAliasesOfOneStemStayUniqueAndEightCharacters) {
     for (int i = 0; i < 120; ++i) {
         hostNames.push_back("Summer Picture " + std::to_string(1000 + i) + ".jpg");
     }
-    const auto shortNames = kernel::shortNamesOf(hostNames);
+    const auto shortNames = kernel::shortNamesOf(filesNamed(hostNames));
     EXPECT_EQ(std::set<std::string>(shortNames.begin(), shortNames.end()).size(), hostNames.size());
     EXPECT_EQ(shortNames[0], "SUMMER~1.JPG");
     EXPECT_EQ(shortNames[9], "SUMME~10.JPG");
@@ -40,6 +48,21 @@ TEST(ShortNames, ManyAliasesOfOneStemStayUniqueAndEightCharacters) {
     for (const auto& name : shortNames) {
         EXPECT_TRUE(kernel::isValidShortName(name)) << name;
     }
+}
+
+// Host pictures show with the extensions the program looks for: JPEG as
+// ".jpg" and PNG, which the IMJ library reads, as ".imj". A name the host
+// really has keeps it; folders keep their own extensions.
+TEST(ShortNames, HostPictureKindsShowWithTheProgramsExtensions) {
+    const std::vector<kernel::HostName> entries = {
+        {"Holiday Beach.JPEG", false}, {"OLD.PNG", false},         {"Shot.png", false},
+        {"album.png", true},           {"photo.JPE", false},       {"photo.jpeg", false},
+        {"photo.jpg", false},          {"shot.imj", false},        {"sunset.Jpeg", false},
+        {"sunset.wav", false},         {"verylongname.png", false}};
+    const std::vector<std::string> expected = {
+        "HOLIDA~1.JPG", "OLD.IMJ",  "SHOT~1.IMJ", "ALBUM.PNG",  "PHOTO~1.JPG", "PHOTO~2.JPG",
+        "PHOTO.JPG",    "SHOT.IMJ", "SUNSET.JPG", "SUNSET.WAV", "VERYLO~1.IMJ"};
+    EXPECT_EQ(kernel::shortNamesOf(entries), expected);
 }
 
 TEST(ShortNames, PatternsMatchAsDosDoes) {

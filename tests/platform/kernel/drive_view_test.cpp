@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -60,6 +62,49 @@ TEST_F(DriveViewTest, LongNamesGetStableUniqueAliasesThatOpenTheRightFile) {
     EXPECT_EQ(readWhole("c:\\pics\\verylo~1\\x.bmp"), "x");
     EXPECT_EQ(_chdir("c:\\pics\\verylo~1"), 0);
     EXPECT_EQ(currentDirectory(), "C:\\PICS\\VERYLO~1");
+}
+
+// The drive view keeps a folder's listing while the folder is as it was;
+// right after a change, and long after, every later change still shows.
+TEST_F(DriveViewTest, KeptListingsShowEveryChangeOfTheFolder) {
+    root.writeFile("c/pics/a.bmp", "a");
+    const auto listing = [] { return names(kernel::listDirectory("c:\\pics\\*.*", 0)); };
+    EXPECT_EQ(listing(), (Names{"a.bmp"}));
+    root.writeFile("c/pics/b.bmp", "b");
+    EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp"}));
+    root.writeFile("c/pics/Long Name.bmp", "c");
+    EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp", "longna~1.bmp"}));
+    EXPECT_EQ(readWhole("c:\\pics\\longna~1.bmp"), "c");
+    std::filesystem::rename(root.path() / "c/pics/a.bmp", root.path() / "c/pics/z.bmp");
+    EXPECT_EQ(listing(), (Names{"b.bmp", "longna~1.bmp", "z.bmp"}));
+    EXPECT_EQ(readWhole("c:\\pics\\a.bmp"), "(cannot open)");
+}
+
+// A folder of the host's photos: the program's patterns find every picture,
+// each alias opens its own file, and a picture's sound, its name with
+// ".wav", is the host's sound of the same name.
+TEST_F(DriveViewTest, HostPhotosAreListedUnderThePatternsOfTheirKinds) {
+    for (const char* name :
+         {"IMG_0001.JPG", "beach.jpeg", "beach.wav", "Screenshot 2024.png",
+          "Summer Holiday at the Lake.jpeg", "shot.png", "shot.wav", "notes.txt"}) {
+        root.writeFile(std::string("c/pics/") + name, name);
+    }
+    EXPECT_EQ(names(kernel::listDirectory("c:\\pics\\*.jpg", 0)),
+              (Names{"beach.jpg", "img_0001.jpg", "summer~1.jpg"}));
+    EXPECT_EQ(names(kernel::listDirectory("c:\\pics\\*.imj", 0)),
+              (Names{"screen~1.imj", "shot.imj"}));
+    EXPECT_EQ(readWhole("c:\\pics\\img_0001.jpg"), "IMG_0001.JPG");
+    EXPECT_EQ(readWhole("c:\\pics\\beach.jpg"), "beach.jpeg");
+    EXPECT_EQ(readWhole("c:\\pics\\summer~1.jpg"), "Summer Holiday at the Lake.jpeg");
+    EXPECT_EQ(readWhole("c:\\pics\\screen~1.imj"), "Screenshot 2024.png");
+    EXPECT_EQ(readWhole("c:\\pics\\shot.imj"), "shot.png");
+    EXPECT_EQ(readWhole("c:\\pics\\beach.wav"), "beach.wav");
+    EXPECT_EQ(readWhole("c:\\pics\\shot.wav"), "shot.wav");
+    // The host's own names still open what they name.
+    EXPECT_EQ(readWhole("c:\\pics\\shot.png"), "shot.png");
+    EXPECT_EQ(readWhole("c:\\pics\\BEACH.JPEG"), "beach.jpeg");
 }
 
 TEST_F(DriveViewTest, NamesDifferingOnlyInCaseStayApart) {

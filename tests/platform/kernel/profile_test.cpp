@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -148,6 +155,153 @@ TEST_F(ProfileTest, WriteFailingPartWayLeavesThePreviousFileWhole) {
     platform::clearFaults();
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "new", "vantelle.ini"));
     EXPECT_EQ(root.readFile(iniPath), "; settings\n[S]\nk=new\nother=kept\n");
+}
+
+TEST_F(ProfileTest, SeriesOfWritesReachesTheFileOnceAtItsEnd) {
+    const std::string before = "; kept\n[S]\na=1\n";
+    root.writeFile(iniPath, before);
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_FALSE(beginProfileWrites("win.ini"));  // one series at a time
+    EXPECT_TRUE(WritePrivateProfileString("S", "a", "2", "vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "b", "3", "vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "gone", nullptr, "vantelle.ini"));
+    EXPECT_TRUE(WriteProfileString("Desktop", "Wallpaper", "x"));  // another file: at once
+    EXPECT_EQ(root.readFile("c/windows/win.ini"), "[Desktop]\nWallpaper=x\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "b", 0, "vantelle.ini"), 3u);  // reads see the series
+    EXPECT_EQ(root.readFile(iniPath), before);
+    // A single replacement: a second one would fail.
+    platform::failAfter(platform::Fault::ProfileWrite, 1);
+    EXPECT_TRUE(endProfileWrites());
+    EXPECT_EQ(root.readFile(iniPath), "; kept\n[S]\na=2\nb=3\n");
+    EXPECT_FALSE(endProfileWrites());  // none open
+}
+
+TEST_F(ProfileTest, SeriesThatChangesNothingLeavesTheFileAlone) {
+    root.writeFile(iniPath, "[S]\na=1\n");
+    const auto inode = [&] {
+        struct stat status {};
+        ::stat((root.path() / iniPath).c_str(), &status);
+        return status.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "a", "1", "vantelle.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "missing", nullptr, "vantelle.ini"));
+    EXPECT_TRUE(endProfileWrites());
+    EXPECT_EQ(inode(), before);
+}
+
+TEST_F(ProfileTest, FailedSeriesLeavesTheFileAsItWasAndSaysWhy) {
+    const std::string before = "[S]\na=1\n";
+    root.writeFile(iniPath, before);
+    EXPECT_EQ(lastProfileWriteError(), 0);
+    struct {
+        const char* name;
+        bool refusedWrite;
+        int error;
+    } cases[] = {{"a write of the series refused", true, EINVAL},
+                 {"the replacement fails", false, ENOSPC}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+        EXPECT_TRUE(WritePrivateProfileString("S", "a", "2", "vantelle.ini"));
+        if (c.refusedWrite) {
+            EXPECT_FALSE(WritePrivateProfileString("S", "k", "line\nbreak", "vantelle.ini"));
+        } else {
+            platform::failAfter(platform::Fault::ProfileWrite, 0);
+        }
+        errno = 0;
+        EXPECT_FALSE(endProfileWrites());
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(lastProfileWriteError(), c.error);
+        EXPECT_EQ(root.readFile(iniPath), before);
+        EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, "vantelle.ini"), 1u);
+        platform::clearFaults();
+    }
+}
+
+// Writing would lose what is there, alone or in a series.
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNotWritten) {
+    std::filesystem::create_directories(root.path() / iniPath / "inside");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    EXPECT_EQ(lastProfileWriteError(), EISDIR);
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    EXPECT_FALSE(endProfileWrites());
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(root.path() / iniPath / "inside"));
+}
+
+// The parse of a file is kept while the file is as it was; a change by
+// another program shows at once, right after the last one and long after.
+TEST_F(ProfileTest, ReadsSeeEveryRewriteByAnotherProgram) {
+    const auto value = [] {
+        char buffer[8];
+        GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "vantelle.ini");
+        return std::string(buffer);
+    };
+    root.writeFile(iniPath, "[S]\nk=1\n");
+    EXPECT_EQ(value(), "1");
+    root.writeFile(iniPath, "[S]\nk=2\n");  // in place, the same size
+    EXPECT_EQ(value(), "2");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", "vantelle.ini"));
+    EXPECT_EQ(value(), "3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    EXPECT_EQ(value(), "3");
+    root.writeFile(iniPath, "[S]\nk=4\n");
+    EXPECT_EQ(value(), "4");
+    // Another run's save: a new file renamed over it.
+    root.writeFile("c/windows/new.ini", "[S]\nk=5\n");
+    std::filesystem::rename(root.path() / "c/windows/new.ini", root.path() / iniPath);
+    EXPECT_EQ(value(), "5");
+    std::filesystem::remove(root.path() / iniPath);
+    EXPECT_EQ(value(), "");
+}
+
+// The id of a process that has ended.
+pid_t goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(ProfileTest, WriteRemovesTheTemporariesOfSavesCutShort) {
+    const std::string gone = std::to_string(goneProcess());
+    const std::string live = std::to_string(::getpid());
+    const auto windows = root.path() / "c" / "windows";
+    const auto makeFile = [&](const std::string& name, bool old) {
+        root.writeFile("c/windows/" + name, "half");
+        if (old) {
+            std::filesystem::last_write_time(
+                windows / name,
+                std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+    };
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".vantelle.ini." + gone + ".Ab12Cd", false, true},   // its writer is gone
+        {".vantelle.ini." + live + ".Ab12Cd", false, false},  // a live writer's
+        {".vantelle.ini." + live + ".Xy34Zw", true, true},    // older than any write takes
+        {".vantelle.ini.Ab12Cd", false, false},  // an earlier version's, maybe still writing
+        {".vantelle.ini.Xy34Zw", true, true},
+        {".win.ini." + gone + ".Ab12Cd", false, false},  // another file's
+        {".vantelle.ini.notes", true, false},            // no temporary
+        {".vantelle.ini." + gone + ".Ab12Cd.bak", true, false},
+    };
+    for (const auto& c : cases) {
+        makeFile(c.name, c.old);
+    }
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(windows / c.name), !c.removed) << c.name;
+    }
+    EXPECT_EQ(root.readFile(iniPath), "[S]\nk=v\n");
 }
 
 TEST_F(ProfileTest, PathsGoThroughTheDriveView) {

@@ -1,0 +1,229 @@
+#include "platform/kernel/profile_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "platform/kernel/atomic_file.h"
+#include "platform/kernel/file_stamp.h"
+#include "platform/kernel/module_resets.h"
+
+namespace kernel {
+
+namespace {
+
+enum class FileState { Missing, Read, Unreadable };
+
+struct KeptProfile {
+    FileState state = FileState::Missing;
+    int error = 0;                   // errno, when unreadable
+    std::optional<FileStamp> stamp;  // of the file read
+    ProfileContents contents;
+};
+
+struct Batch {
+    std::filesystem::path path;
+    std::string bareName;
+    KeptProfile file;
+    bool changed = false;
+    int firstFailure = 0;  // errno of the first write that failed
+};
+
+// Few files are profiles; a run that reads more starts over.
+constexpr std::size_t mostKeptFiles = 8;
+
+std::map<std::filesystem::path, KeptProfile> keptFiles;
+std::optional<Batch> openBatch;
+int lastFailure = 0;
+
+// A file that is not there is missing; one that is there but is no regular
+// file, or cannot be read whole, is unreadable (errno says why).
+FileState readBytes(const std::filesystem::path& path, std::string& bytes) {
+    // Not blocking: the path may name a pipe.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+    }
+    struct stat status {};
+    bool whole = ::fstat(descriptor, &status) == 0;
+    if (whole && !S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        whole = false;
+    }
+    char chunk[65536];
+    while (whole) {
+        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            whole = count == 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return whole ? FileState::Read : FileState::Unreadable;
+}
+
+bool stillAsKept(const KeptProfile& kept, const std::filesystem::path& path) {
+    switch (kept.state) {
+        case FileState::Missing:
+            return !stampOf(path);
+        case FileState::Read:
+            return kept.stamp && unchangedSince(*kept.stamp, path);
+        case FileState::Unreadable:
+            return false;
+    }
+    return false;
+}
+
+KeptProfile& keep(const std::filesystem::path& path, KeptProfile file) {
+    if (keptFiles.size() >= mostKeptFiles && keptFiles.count(path) == 0) {
+        keptFiles.clear();
+    }
+    return keptFiles[path] = std::move(file);
+}
+
+const KeptProfile& keptProfile(const std::filesystem::path& path) {
+    const auto found = keptFiles.find(path);
+    if (found != keptFiles.end() && stillAsKept(found->second, path)) {
+        return found->second;
+    }
+    // The stamp comes first: a change while reading makes it stale.
+    KeptProfile file;
+    file.stamp = stampOf(path);
+    std::string bytes;
+    file.state = readBytes(path, bytes);
+    file.error = file.state == FileState::Unreadable ? errno : 0;
+    if (file.state == FileState::Read) {
+        file.contents = ProfileContents(parseProfile(bytes));
+    }
+    return keep(path, std::move(file));
+}
+
+bool store(const std::filesystem::path& path, ProfileText text) {
+    const auto stamp = replaceFileAtomically(path, formatProfile(text));
+    if (!stamp) {
+        noteProfileFailure(errno);
+        return false;
+    }
+    keep(path, KeptProfile{FileState::Read, 0, stamp, ProfileContents(std::move(text))});
+    return true;
+}
+
+EditOutcome failWith(int error) {
+    noteProfileFailure(error);
+    errno = error;
+    return EditOutcome::Failed;
+}
+
+bool batchFor(const std::filesystem::path& path) {
+    return openBatch && openBatch->path == path;
+}
+
+}  // namespace
+
+ProfileText& ProfileContents::editableText() {
+    index_.reset();
+    return text_;
+}
+
+std::optional<std::string> ProfileContents::find(const std::string& section,
+                                                 const std::string& key) const {
+    if (!index_) {
+        index_.emplace(text_);
+    }
+    return index_->find(text_, section, key);
+}
+
+const ProfileContents& readProfileFile(const std::filesystem::path& path) {
+    if (batchFor(path)) {
+        return openBatch->file.contents;
+    }
+    return keptProfile(path).contents;
+}
+
+EditOutcome editProfileFile(const std::filesystem::path& path,
+                            const std::function<bool(ProfileText&)>& edit) {
+    if (batchFor(path)) {
+        if (openBatch->file.state == FileState::Unreadable) {
+            refuseProfileEdit(path, openBatch->file.error);
+            return EditOutcome::Failed;
+        }
+        ProfileText& text = openBatch->file.contents.editableText();
+        if (!edit(text)) {
+            return EditOutcome::Unchanged;
+        }
+        openBatch->changed = true;
+        return EditOutcome::Changed;
+    }
+    const KeptProfile& current = keptProfile(path);
+    if (current.state == FileState::Unreadable) {
+        return failWith(current.error);
+    }
+    ProfileText text = current.contents.text();
+    if (!edit(text)) {
+        return EditOutcome::Unchanged;
+    }
+    return store(path, std::move(text)) ? EditOutcome::Changed : EditOutcome::Failed;
+}
+
+bool beginProfileBatch(const std::filesystem::path& path, std::string bareName) {
+    if (openBatch) {
+        errno = EBUSY;
+        return false;
+    }
+    openBatch = Batch{path, std::move(bareName), keptProfile(path)};
+    return true;
+}
+
+std::optional<std::filesystem::path> batchFileNamed(const std::string& name) {
+    if (!openBatch || openBatch->bareName.empty() || openBatch->bareName != name) {
+        return std::nullopt;
+    }
+    return openBatch->path;
+}
+
+bool endProfileBatch() {
+    if (!openBatch) {
+        errno = EINVAL;
+        return false;
+    }
+    Batch finished = std::move(*openBatch);
+    openBatch.reset();
+    if (finished.firstFailure != 0) {
+        errno = finished.firstFailure;
+        return false;
+    }
+    return !finished.changed ||
+           store(finished.path, std::move(finished.file.contents.editableText()));
+}
+
+void noteProfileFailure(int error) {
+    lastFailure = error;
+}
+
+void refuseProfileEdit(const std::filesystem::path& path, int error) {
+    if (batchFor(path) && openBatch->firstFailure == 0) {
+        openBatch->firstFailure = error;
+    }
+    failWith(error);
+}
+
+int lastProfileFailure() {
+    return lastFailure;
+}
+
+void resetProfiles() {
+    keptFiles.clear();
+    openBatch.reset();
+    lastFailure = 0;
+}
+
+}  // namespace kernel
