@@ -119,7 +119,7 @@ class DesktopSaverOnX : public testing::Test {
     std::unique_ptr<e2e::XClient> other_;
 };
 
-TEST_F(DesktopSaverOnX, TheEndSignalsEndAProtectedSaverWithZeroWithinASecond) {
+TEST_F(DesktopSaverOnX, TheEndSignalsEndASaverAndAConfigurationRunWithZeroWithinASecond) {
     startDisplay(640, 480);
     protect();  // no password prompt stands in the way
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -129,6 +129,12 @@ TEST_F(DesktopSaverOnX, TheEndSignalsEndAProtectedSaverWithZeroWithinASecond) {
         EXPECT_EQ(saver->waitForExit(1000), 0) << signal;
         EXPECT_TRUE(other_->canGrabKeyboard()) << "the grabs went with it";
     }
+    const auto configuration = start({"/c"});
+    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "Vantelle Configuration"}),
+              0);
+    configuration->signal(SIGTERM);
+    EXPECT_EQ(configuration->waitForExit(1000), 0);
+    EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", "Vantelle Configuration"}), 0);
 }
 
 // The keyboard goes where the X focus is unless someone grabs it: another
