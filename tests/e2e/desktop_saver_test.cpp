@@ -227,6 +227,28 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
     EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
+TEST_F(DesktopSaverOnX, AWindowThatIsNoneIsRefusedInOneLineWithTwo) {
+    startDisplay(320, 240);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* variable;
+    } cases[] = {
+        {{"--window-id=0x1234", "/s"}, "XSCREENSAVER_WINDOW"},
+        {{"/s"}, "XSCREENSAVER_WINDOW=0x12y"},
+        {{"/s"}, "XSCREENSAVER_WINDOW="},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"),
+                                         "--root=" + root_.path().string()};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> env = environment(display_->name());
+        env.push_back(c.variable);
+        const e2e::RunResult run = e2e::runProgram(argv, env, "", 10000);
+        EXPECT_EQ(run.exitCode, 2) << c.variable;
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    }
+}
+
 // xss-lock starts the locker when the X server's screen saver comes on.
 TEST_F(DesktopSaverOnX, XssLockRunsItAsTheLocker) {
     for (const char* tool : {"xss-lock", "xset"}) {
