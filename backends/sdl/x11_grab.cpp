@@ -72,7 +72,6 @@ X11Grab::X11Grab(SDL_Window* window) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window_, &attributes))
         XSelectInput(display_, window_, attributes.your_event_mask | VisibilityChangeMask);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void X11Grab::focusFirst(SDL_Window* window) {

@@ -16,8 +16,7 @@ namespace sdl {
 
 class X11Grab {
   public:
-    // Inactive when the window is not on X11. An active one has SDL report
-    // the window's X events (so that a covering window wakes its wait).
+    // Inactive when the window is not on X11.
     explicit X11Grab(SDL_Window* window);
     bool active() const { return display_ != nullptr; }
 
