@@ -22,8 +22,7 @@ std::optional<int> sessionTimeout;
 
 int timeoutSeconds() {
     if (!sessionTimeout) {
-        sessionTimeout =
-            static_cast<int>(GetProfileInt(windowsSection, timeoutKey, defaultTimeoutSeconds));
+        sessionTimeout = savedScreenSaveTimeout();
     }
     return *sessionTimeout;
 }
@@ -71,6 +70,10 @@ BOOL setWallpaper(LPCSTR path, UINT flags) {
 
 void clearSystemParameters() {
     sessionTimeout.reset();
+}
+
+int savedScreenSaveTimeout() {
+    return static_cast<int>(GetProfileInt(windowsSection, timeoutKey, defaultTimeoutSeconds));
 }
 
 }  // namespace user

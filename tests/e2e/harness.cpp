@@ -139,6 +139,21 @@ Process::~Process() {
     }
 }
 
+void Process::signal(int number) {
+    if (pid_ > 0)
+        ::kill(pid_, number);
+}
+
+std::vector<pid_t> Process::children() const {
+    const std::string list =
+        "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children";
+    std::ifstream in(list);
+    std::vector<pid_t> pids;
+    for (pid_t child = 0; in >> child;)
+        pids.push_back(child);
+    return pids;
+}
+
 int Process::waitForExit(int timeoutMs) {
     if (pid_ <= 0)
         return kTimedOut;

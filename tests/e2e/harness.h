@@ -40,6 +40,10 @@ class Process {
     Process& operator=(const Process&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    void signal(int number);
+    // The processes it has started that still run.
+    std::vector<pid_t> children() const;
     // Its exit code once it has ended within timeoutMs, else kTimedOut.
     int waitForExit(int timeoutMs);
 
