@@ -19,6 +19,7 @@ bool namesOwnProgram(LPCSTR path);
 // The host options ("--root=DIR", ...) that a relaunched run is given before
 // its program command line.
 void setRelaunchOptions(std::vector<std::string> hostOptions);
+const std::vector<std::string>& relaunchHostOptions();
 
 // The arguments WinExec gives this executable for a command line naming
 // "<Windows directory>\vantelle.scr" (in any letter case): the host options,

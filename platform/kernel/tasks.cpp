@@ -60,6 +60,10 @@ void setRelaunchOptions(std::vector<std::string> hostOptions) {
     relaunchOptions = std::move(hostOptions);
 }
 
+const std::vector<std::string>& relaunchHostOptions() {
+    return relaunchOptions;
+}
+
 std::optional<std::vector<std::string>> relaunchArguments(LPCSTR commandLine) {
     if (commandLine == nullptr) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
+#include "platform/user/watcher_autostart.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -53,6 +54,11 @@ BOOL setTimeout(UINT seconds, UINT flags) {
     }
     if (written) {
         sessionTimeout = seconds;
+    }
+    // Where the dialog's OK makes the program the screen saver, the watcher
+    // that starts it is set to start with the session.
+    if (written && (flags & SPIF_UPDATEINIFILE)) {
+        writeWatcherAutostartOnce();
     }
     return finish(flags, written, windowsSection);
 }
