@@ -122,7 +122,7 @@ RunResult runHeadlessSaver(const std::string& root, const std::string& script,
     std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"), "--headless", "--root=" + root,
                                      "--script=" + scriptPath};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProgram(argv);
+    return runProgram(argv, {"XDG_CONFIG_HOME=" + root + "/config"});
 }
 
 Process::Process(const std::vector<std::string>& argv,
