@@ -97,6 +97,7 @@ class WatcherOnX : public testing::Test {
     }
 
     // Milliseconds until the watcher starts a saver; -1 when it does not.
+    // The idle time counts from the last input, a little before this does.
     int msUntilSaverStarts(const e2e::Process& watcher) {
         const auto start = Clock::now();
         if (!within(kPatienceMs, [&] { return saverRuns(watcher); }))
@@ -117,12 +118,12 @@ TEST_F(WatcherOnX, StartsTheSaverAfterTheTimeoutOfIdleTimeAndAgainAfterItEnds) {
     moveMouse(10, 10);
     setTimeout(3);
     const int firstStart = msUntilSaverStarts(*watcher);
-    EXPECT_GE(firstStart, 2500);
+    EXPECT_GE(firstStart, 2000);
     EXPECT_NE(firstStart, -1);
 
     ASSERT_TRUE(endSaverByMoving(*watcher));
     const int secondStart = msUntilSaverStarts(*watcher);
-    EXPECT_GE(secondStart, 2500);
+    EXPECT_GE(secondStart, 2000);
     EXPECT_NE(secondStart, -1);
 }
 
