@@ -145,6 +145,24 @@ TEST_F(WatcherOnX, StartsNoSaverWhileAClientSuspendsTheScreenSaver) {
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
 
+TEST_F(WatcherOnX, StartsNoSaverWhileAnotherSaverRuns) {
+    // A saver of its own start, which leaves the screen saver unsuspended
+    // so that only its lock keeps the watcher back.
+    std::vector<std::string> environment = this->environment();
+    environment.emplace_back("SDL_VIDEO_ALLOW_SCREENSAVER=1");
+    auto other = std::make_unique<e2e::Process>(
+        std::vector<std::string>{std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(),
+                                 "/s"},
+        environment);
+    ASSERT_TRUE(within(kPatienceMs, [&] { return !other_->canGrabKeyboard(); }));
+    const auto watcher = startWatcher();
+    bool started = false;
+    within(7000, [&] { return started = saverRuns(*watcher); });
+    EXPECT_FALSE(started);
+    other.reset();
+    EXPECT_NE(msUntilSaverStarts(*watcher), -1);
+}
+
 TEST_F(WatcherOnX, NoticesAChangedTimeoutWithoutARestart) {
     setTimeout(600);
     const auto watcher = startWatcher();
