@@ -29,12 +29,22 @@ std::optional<fs::path> configHome() {
 }
 
 // This executable, --watch and the drives this run was given, as an
-// absolute path: the watcher starts in another folder.
-std::vector<std::string> watcherCommand() {
+// absolute path: the watcher starts in another folder. None for a headless
+// run, which has no display to watch (and is a test or a script, whose
+// drives are usually gone by the next session), or when the executable is
+// not known.
+std::optional<std::vector<std::string>> watcherCommand() {
     std::error_code error;
-    std::vector<std::string> words{fs::read_symlink("/proc/self/exe", error).string()};
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (executable.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> words{executable.string()};
     const std::string rootOption = "--root=";
     for (const std::string& option : kernel::relaunchHostOptions()) {
+        if (option == "--headless") {
+            return std::nullopt;
+        }
         if (option.rfind(rootOption, 0) == 0) {
             words.push_back(rootOption + fs::absolute(option.substr(rootOption.size())).string());
         }
@@ -78,7 +88,8 @@ std::optional<std::string> desktopExec(const std::vector<std::string>& words) {
 
 void writeWatcherAutostartOnce() {
     const std::optional<fs::path> config = configHome();
-    const std::optional<std::string> exec = desktopExec(watcherCommand());
+    const auto command = watcherCommand();
+    const std::optional<std::string> exec = command ? desktopExec(*command) : std::nullopt;
     if (!config || !exec) {
         return;
     }

@@ -12,8 +12,8 @@ namespace user {
 
 // Writes $XDG_CONFIG_HOME/autostart/vantelle-watch.desktop (by default
 // ~/.config/autostart) for this executable with the drives of this run,
-// unless something is there already: the user may have changed or
-// disabled it.
+// unless something is there already (the user may have changed or disabled
+// it) or this run is headless.
 void writeWatcherAutostartOnce();
 
 // The Exec value of a desktop entry that runs words, each quoted; none

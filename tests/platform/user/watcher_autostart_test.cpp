@@ -43,8 +43,11 @@ TEST_F(WatcherAutostartTest, OkWritesTheEntryForThisExecutableOnceAndKeepsTheUse
     EXPECT_EQ(entryText(), "Hidden=true\n");
 }
 
-TEST_F(WatcherAutostartTest, ATimeoutForTheSessionOnlyOrOneThatFailsWritesNone) {
+TEST_F(WatcherAutostartTest, ATimeoutForTheSessionOnlyOrOneThatFailsOrAHeadlessRunWritesNone) {
     EXPECT_TRUE(SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 60, nullptr, 0));
+    kernel::setRelaunchOptions({"--headless", "--root=drives"});
+    EXPECT_TRUE(SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 60, nullptr, kOkFlags));
+    kernel::setRelaunchOptions({});
     platform::failAfter(platform::Fault::ProfileWrite, 0);
     EXPECT_FALSE(SystemParametersInfo(SPI_SETSCREENSAVETIMEOUT, 30, nullptr, kOkFlags));
     platform::clearFaults();
