@@ -2,7 +2,7 @@
 # What the idle watcher costs while it waits: on an Xvfb of its own, with a
 # timeout it never reaches, its CPU time and wake-ups over SECONDS (default
 # 30), and the X server's CPU time meanwhile against the same span without a
-# watcher (the anchor, measured in the same run).
+# watcher (the anchor, measured in the same run), and its resident memory.
 # bash scripts/watcher_cost.sh [SECONDS]   (after a build in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,10 +37,13 @@ w_start=$(cpu_ns $watcher); s_start=$(switches $watcher); x_start=$(cpu_ns $xvfb
 sleep "$span"
 w_cpu=$(( $(cpu_ns $watcher) - w_start )); wakes=$(( $(switches $watcher) - s_start ))
 x_watched=$(( $(cpu_ns $xvfb) - x_start ))
+rss=$(awk '/^VmRSS/ {print $2}' "/proc/$watcher/status")
 
-awk -v span="$span" -v w="$w_cpu" -v k="$wakes" -v xa="$x_anchor" -v xw="$x_watched" 'BEGIN {
-  printf "watcher: %.3f ms CPU in %d s = %.1f parts per million of the time, %.2f voluntary context switches a second\n",
-         w / 1e6, span, w / (span * 1e3), k / span
+awk -v span="$span" -v w="$w_cpu" -v k="$wakes" -v xa="$x_anchor" -v xw="$x_watched" \
+  -v rss="$rss" 'BEGIN {
+  printf "watcher: %.3f ms CPU in %d s = %.1f parts per million of the time,\n", w / 1e6, span,
+         w / (span * 1e3)
+  printf "  %.2f voluntary context switches a second, %d KiB resident\n", k / span, rss
   printf "X server: %.3f ms CPU with the watcher, %.3f ms without%s\n", xw / 1e6, xa / 1e6,
          (xa > 0 ? sprintf(": ratio %.2f", xw / xa) : "")
 }'
