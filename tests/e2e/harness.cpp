@@ -128,15 +128,24 @@ RunResult runHeadlessSaver(const std::string& root, const std::string& script,
 Process::Process(const std::vector<std::string>& argv,
                  const std::vector<std::string>& extraEnvironment) {
     pid_ = ::fork();
-    if (pid_ == 0)
+    if (pid_ == 0) {
+        ::setpgid(0, 0);
         execute(argv, extraEnvironment, "");
+    }
+    if (pid_ > 0) {
+        ::setpgid(pid_, pid_);  // either side may come first
+        group_ = pid_;
+    }
 }
 
+// The whole group: what it started must not outlive the test, least of all
+// a program that has yet to connect to an X display whose number the next
+// test's server may take.
 Process::~Process() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+    if (group_ > 0)
+        ::kill(-group_, SIGKILL);
+    if (pid_ > 0)
         ::waitpid(pid_, nullptr, 0);
-    }
 }
 
 void Process::signal(int number) {

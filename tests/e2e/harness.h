@@ -32,7 +32,8 @@ RunResult runProgram(const std::vector<std::string>& argv,
 RunResult runHeadlessSaver(const std::string& root, const std::string& script,
                            const std::vector<std::string>& arguments);
 
-// A program running in the background; killed when dropped.
+// A program running in the background, in a process group of its own; it
+// and what it started are killed when dropped.
 class Process {
   public:
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment);
@@ -50,6 +51,7 @@ class Process {
 
   private:
     pid_t pid_ = -1;
+    pid_t group_ = -1;
 };
 
 // An Xvfb server on a display number it picks itself; stopped when dropped.
