@@ -54,9 +54,12 @@ class WatcherOnX : public testing::Test {
     std::vector<std::string> watcherCommand() const {
         return {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "--watch"};
     }
+    // The home folders below the root, away from the user's.
     std::vector<std::string> environment() const {
-        return {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
-                "LSAN_OPTIONS=detect_leaks=0"};
+        const std::string root = root_.path().string();
+        return {"DISPLAY=" + display_->name(),         "SDL_AUDIODRIVER=dummy",
+                "LSAN_OPTIONS=detect_leaks=0",         "HOME=" + root + "/home",
+                "XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data"};
     }
 
     // A watcher that has taken the display.
