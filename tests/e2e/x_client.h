@@ -27,6 +27,11 @@ class XClient {
     // still the top one of the screen's windows.
     void coverScreen();
     bool coverIsOnTop();
+    // Suspends the screen saver through its X extension, as video players
+    // do, until resumed or disconnected.
+    void suspendScreenSaver(bool suspend);
+    // Whether some client owns the selection of that name.
+    bool selectionOwned(const std::string& selection);
 
   private:
     _XDisplay* display_;
