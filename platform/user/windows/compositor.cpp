@@ -15,15 +15,13 @@ namespace user {
 namespace {
 
 constexpr std::uint32_t desktopColour = 0x008080;  // XRGB teal, as the old desktop
-// Beyond this many pieces one bounding rectangle is cheaper to compose.
-constexpr std::size_t maxDamagePieces = 16;
 
 struct Compositor {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> frame;
     std::shared_ptr<gdi::Surface> desktop;
-    std::vector<RECT> damage;
+    gdi::ChangeList damage;
 };
 
 Compositor compositor;
@@ -38,7 +36,8 @@ void ensureScreen() {
     compositor.frame.assign(static_cast<std::size_t>(size.cx) * size.cy, desktopColour);
     compositor.desktop = gdi::makeSurface(size.cx, size.cy);
     std::fill(compositor.desktop->pixels.begin(), compositor.desktop->pixels.end(), desktopColour);
-    compositor.damage = {makeRect(0, 0, size.cx, size.cy)};
+    compositor.damage = gdi::ChangeList{};
+    compositor.damage.add(makeRect(0, 0, size.cx, size.cy));
 }
 
 void copyRows(const gdi::Surface& source, int sourceX, int sourceY, const RECT& target) {
@@ -90,18 +89,20 @@ void composeArea(const RECT& area) {
 }
 
 void collectSurfaceChanges() {
-    const RECT desktopChange = gdi::takeChanged(*compositor.desktop);
-    if (!isEmpty(desktopChange)) {
-        compositor.damage.push_back(desktopChange);
+    for (const RECT& change : gdi::takeChanged(*compositor.desktop)) {
+        compositor.damage.add(change);
     }
     for (HWND handle : topLevelWindows()) {
         const Window* window = findWindow(handle);
         if (window == nullptr || !window->surface) {
             continue;
         }
-        const RECT change = gdi::takeChanged(*window->surface);
-        if (!isEmpty(change) && (window->style & WS_VISIBLE)) {
-            compositor.damage.push_back(offsetBy(change, window->rect.left, window->rect.top));
+        const std::vector<RECT> changes = gdi::takeChanged(*window->surface);
+        if (!(window->style & WS_VISIBLE)) {
+            continue;
+        }
+        for (const RECT& change : changes) {
+            compositor.damage.add(offsetBy(change, window->rect.left, window->rect.top));
         }
     }
 }
@@ -116,26 +117,20 @@ SIZE screenSize() {
 }
 
 void damageScreen(const RECT& screenArea) {
-    if (!isEmpty(screenArea)) {
-        compositor.damage.push_back(screenArea);
-    }
+    compositor.damage.add(screenArea);
 }
 
 void composeAndPresent() {
     ensureScreen();
     if (presentDesktopWindows()) {
-        compositor.damage.clear();
+        compositor.damage.take();
         return;
     }
     collectSurfaceChanges();
     const RECT screen = makeRect(0, 0, compositor.width, compositor.height);
-    std::vector<RECT> pieces = intersectAll(compositor.damage, screen);
-    compositor.damage.clear();
+    const std::vector<RECT> pieces = intersectAll(compositor.damage.take(), screen);
     if (pieces.empty()) {
         return;
-    }
-    if (pieces.size() > maxDamagePieces) {
-        pieces = {boundsOf(pieces)};
     }
     for (const RECT& piece : pieces) {
         composeArea(piece);

@@ -23,6 +23,14 @@ void paintDigits(HBITMAP bitmap, const std::string& picture) {
     }
 }
 
+std::vector<std::tuple<int, int, int, int>> sides(const std::vector<RECT>& rects) {
+    std::vector<std::tuple<int, int, int, int>> out;
+    for (const RECT& r : rects) {
+        out.emplace_back(r.left, r.top, r.right, r.bottom);
+    }
+    return out;
+}
+
 struct BlitCase {
     const char* name;
     int x, y, width, height, sx, sy;
@@ -196,18 +204,17 @@ TEST_F(GdiTest, WindowContextDrawsOnlyInsideItsClipAndRecordsWhatChanged) {
 
     PatBlt(dc, -5, -5, 20, 20, WHITENESS);
     EXPECT_EQ(art(surface->pixels, 6, digits), rows({"......", "..WWW.", "..WWW.", "W....."}));
-    RECT changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(std::make_tuple(changed.left, changed.top, changed.right, changed.bottom),
-              std::make_tuple(0, 1, 5, 4));
-    changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(changed.right - changed.left, 0);
+    // Each clip piece is its own change: their bounding box holds more than
+    // they do.
+    EXPECT_EQ(sides(gdi::takeChanged(*surface)),
+              (std::vector<std::tuple<int, int, int, int>>{{2, 1, 5, 3}, {0, 3, 1, 4}}));
+    EXPECT_TRUE(gdi::takeChanged(*surface).empty());
 
     // Logical (2, 0) is surface (3, 1).
     BitBlt(dc, 2, 0, 2, 1, source.dc, 0, 0, SRCCOPY);
     EXPECT_EQ(art(surface->pixels, 6, digits), rows({"......", "..W12.", "..WWW.", "W....."}));
-    changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(std::make_tuple(changed.left, changed.top, changed.right, changed.bottom),
-              std::make_tuple(3, 1, 5, 2));
+    EXPECT_EQ(sides(gdi::takeChanged(*surface)),
+              (std::vector<std::tuple<int, int, int, int>>{{3, 1, 5, 2}}));
 
     EXPECT_FALSE(DeleteDC(dc));
     EXPECT_FALSE(gdi::releaseWindowDC(source.dc));

@@ -1,0 +1,74 @@
+#include "platform/gdi/change_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace gdi {
+
+namespace {
+
+std::int64_t area(const RECT& r) {
+    return std::int64_t{r.right - r.left} * (r.bottom - r.top);
+}
+
+RECT unionOf(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+std::int64_t overlap(const RECT& a, const RECT& b) {
+    const int width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const int height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? std::int64_t{width} * height : 0;
+}
+
+// Joined when their bounding box is at most an eighth more than the two
+// cover: a rectangle within another, strips end to end or a few pixels
+// apart; not the sides of a ring, which meet only at a corner.
+bool worthJoining(const RECT& a, const RECT& b) {
+    const std::int64_t bounds = area(unionOf(a, b));
+    const std::int64_t covered = area(a) + area(b) - overlap(a, b);
+    return (bounds - covered) * 8 <= bounds;
+}
+
+}  // namespace
+
+void ChangeList::add(const RECT& rect) {
+    if (rect.left >= rect.right || rect.top >= rect.bottom) {
+        return;
+    }
+    // A joined rectangle is larger and may now join another.
+    RECT joined = rect;
+    for (std::size_t i = 0; i < rects_.size();) {
+        if (worthJoining(rects_[i], joined)) {
+            joined = unionOf(rects_[i], joined);
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (rects_.size() == capacity) {
+        halve();
+    }
+    rects_.push_back(joined);
+}
+
+// Drawing tends to go on where it left off, so neighbours in the list tend
+// to be neighbours on the surface.
+void ChangeList::halve() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rects_.size(); i += 2) {
+        rects_[kept++] = i + 1 < rects_.size() ? unionOf(rects_[i], rects_[i + 1]) : rects_[i];
+    }
+    rects_.resize(kept);
+}
+
+std::vector<RECT> ChangeList::take() {
+    std::vector<RECT> taken = std::move(rects_);
+    rects_.clear();
+    return taken;
+}
+
+}  // namespace gdi
