@@ -32,21 +32,29 @@ bool worthJoining(const RECT& a, const RECT& b) {
     return (bounds - covered) * 8 <= bounds;
 }
 
+constexpr std::size_t recentTries = 4;
+
 }  // namespace
 
 void ChangeList::add(const RECT& rect) {
     if (rect.left >= rect.right || rect.top >= rect.bottom) {
         return;
     }
-    // A joined rectangle is larger and may now join another.
+    // Only the latest few are tried, as drawing tends to go on where it left
+    // off: adding stays cheap enough for a list of single blocks. A joined
+    // rectangle is larger and may now join another.
     RECT joined = rect;
-    for (std::size_t i = 0; i < rects_.size();) {
-        if (worthJoining(rects_[i], joined)) {
-            joined = unionOf(rects_[i], joined);
-            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        } else {
-            ++i;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        const std::size_t oldest = rects_.size() > recentTries ? rects_.size() - recentTries : 0;
+        for (std::size_t i = rects_.size(); i-- > oldest;) {
+            if (worthJoining(rects_[i], joined)) {
+                joined = unionOf(rects_[i], joined);
+                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+                grew = true;
+                break;
+            }
         }
     }
     if (rects_.size() == capacity) {
@@ -55,8 +63,7 @@ void ChangeList::add(const RECT& rect) {
     rects_.push_back(joined);
 }
 
-// Drawing tends to go on where it left off, so neighbours in the list tend
-// to be neighbours on the surface.
+// Neighbours in the list tend to be neighbours on the surface.
 void ChangeList::halve() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rects_.size(); i += 2) {

@@ -14,8 +14,9 @@ class ChangeList {
   public:
     static constexpr std::size_t capacity = 16;
 
-    // A rectangle that overlaps or nearly touches one listed joins it; when
-    // the list is full, neighbours in the list are joined pairwise first.
+    // A rectangle that overlaps or nearly touches one of the latest listed
+    // joins it; when the list is full, neighbours in the list are joined
+    // pairwise first.
     void add(const RECT& rect);
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT>& rects() const { return rects_; }
