@@ -45,6 +45,24 @@ TEST_P(BitBltClipping, CopiesOnlyWhereTargetAndSourceBothExist) {
     paintDigits(source.bitmap, "123\n456\n");
     ASSERT_TRUE(BitBlt(target.dc, c.x, c.y, c.width, c.height, source.dc, c.sx, c.sy, SRCCOPY));
     EXPECT_EQ(art(target.bitmap, digits), c.expected) << c.name;
+
+    MemoryBitmap batched(5, 3);
+    const BLOCKCOPY block{c.x, c.y, c.width, c.height, c.sx, c.sy};
+    ASSERT_TRUE(BitBltBlocks(batched.dc, source.dc, &block, 1));
+    EXPECT_EQ(art(batched.bitmap, digits), c.expected) << c.name;
+}
+
+TEST_F(GdiTest, BitBltBlocksCopiesEachBlockInTurnAndRefusesWhatBitBltRefuses) {
+    MemoryBitmap source(3, 2), target(5, 3);
+    paintDigits(source.bitmap, "123\n456\n");
+    // The second block overwrites part of the first.
+    const BLOCKCOPY blocks[] = {{0, 0, 3, 2, 0, 0}, {1, 1, 2, 2, 1, 0}, {4, 2, 1, 1, 0, 0}};
+    ASSERT_TRUE(BitBltBlocks(target.dc, source.dc, blocks, 3));
+    EXPECT_EQ(art(target.bitmap, digits), rows({"123..", "423..", ".56.1"}));
+    ASSERT_TRUE(BitBltBlocks(target.dc, source.dc, blocks, 0));
+    EXPECT_FALSE(BitBltBlocks(target.dc, source.dc, nullptr, 1));
+    EXPECT_FALSE(BitBltBlocks(HDC(), source.dc, blocks, 1));
+    EXPECT_FALSE(BitBltBlocks(target.dc, HDC(), blocks, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
