@@ -63,13 +63,31 @@ void ChangeList::add(const RECT& rect) {
     rects_.push_back(joined);
 }
 
-// Neighbours in the list tend to be neighbours on the surface.
+// Neighbours in the list tend to be neighbours on the surface: of each
+// neighbouring pair, the one whose bounding box adds least is joined, until
+// half the list is left.
 void ChangeList::halve() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rects_.size(); i += 2) {
-        rects_[kept++] = i + 1 < rects_.size() ? unionOf(rects_[i], rects_[i + 1]) : rects_[i];
+    const auto added = [this](std::size_t i) {
+        return area(unionOf(rects_[i], rects_[i + 1])) - area(rects_[i]) - area(rects_[i + 1]);
+    };
+    // costs[i]: what joining rects_[i] and rects_[i + 1] adds.
+    std::vector<std::int64_t> costs(rects_.size() - 1);
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+        costs[i] = added(i);
     }
-    rects_.resize(kept);
+    while (rects_.size() > capacity / 2) {
+        const std::size_t best =
+            static_cast<std::size_t>(std::min_element(costs.begin(), costs.end()) - costs.begin());
+        rects_[best] = unionOf(rects_[best], rects_[best + 1]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+        costs.erase(costs.begin() + static_cast<std::ptrdiff_t>(best));
+        if (best < costs.size()) {
+            costs[best] = added(best);
+        }
+        if (best > 0) {
+            costs[best - 1] = added(best - 1);
+        }
+    }
 }
 
 std::vector<RECT> ChangeList::take() {

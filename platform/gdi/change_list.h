@@ -12,11 +12,11 @@ namespace gdi {
 
 class ChangeList {
   public:
-    static constexpr std::size_t capacity = 16;
+    static constexpr std::size_t capacity = 32;
 
     // A rectangle that overlaps or nearly touches one of the latest listed
     // joins it; when the list is full, neighbours in the list are joined
-    // pairwise first.
+    // until half of it is left.
     void add(const RECT& rect);
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT>& rects() const { return rects_; }
