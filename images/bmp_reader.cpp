@@ -99,10 +99,11 @@ bool readLayout(HFILE file, BmpLayout& layout) {
         return false;
     }
     if (bits <= 8) {
-        if (header.biClrUsed > maxPaletteEntries) {
+        int declared = LOWORD(header.biClrUsed);
+        if (declared > maxPaletteEntries) {
             return false;
         }
-        layout.colorCount = colorCountOf(bits, static_cast<int>(header.biClrUsed));
+        layout.colorCount = colorCountOf(bits, declared);
     } else if (header.biCompression == BI_BITFIELDS && bits != 24) {
         layout.hasMasks = true;
         layout.masksFollowHeader = headerSize == infoHeaderSize;

@@ -20,16 +20,17 @@ struct TargetSize {
 
 // The picture's size scaled to fill W x H in one direction, aspect kept:
 // the ratios in thousandths and the scale in ten-thousandths, each truncated
-// (64 bits wide, so that no size overflows).
+// (64 bits wide, so that no size overflows). However thin the picture, a
+// side keeps at least one pixel, so a panorama still shows.
 TargetSize aspectFit(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
     std::int64_t areaRatio = std::int64_t{areaWidth} * 1000 / areaHeight;
     std::int64_t pictureRatio = std::int64_t{pictureWidth} * 1000 / pictureHeight;
     if (pictureRatio < areaRatio) {
         std::int64_t scale = std::int64_t{areaHeight} * 10000 / pictureHeight;
-        return {static_cast<int>(pictureWidth * scale / 10000), areaHeight};
+        return {std::max(1, static_cast<int>(pictureWidth * scale / 10000)), areaHeight};
     }
     std::int64_t scale = std::int64_t{areaWidth} * 10000 / pictureWidth;
-    return {areaWidth, static_cast<int>(pictureHeight * scale / 10000)};
+    return {areaWidth, std::max(1, static_cast<int>(pictureHeight * scale / 10000))};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -80,8 +81,23 @@ void readText(LPCSTR key, LPCSTR defaultValue, char (&buffer)[N]) {
                             profileFile());
 }
 
+// The errno of a save's first failed write, 0 while every write succeeded.
+int saveError;
+
+void noteWrite(BOOL written) {
+    if (!written && saveError == 0) {
+        saveError = errno != 0 ? errno : EIO;
+    }
+}
+
 void writeText(LPCSTR key, LPCSTR value) {
-    WritePrivateProfileString(section(), key, value, profileFile());
+    errno = 0;
+    noteWrite(WritePrivateProfileString(section(), key, value, profileFile()));
+}
+
+void writeInt(LPCSTR key, std::int16_t value) {
+    errno = 0;
+    noteWrite(writeIntSetting(section(), key, value));
 }
 
 void deleteKey(LPCSTR key) {
@@ -153,8 +169,8 @@ void writeCollections() {
             --currentPosition;
         }
     }
-    writeIntSetting(section(), "Number of Collections", static_cast<std::int16_t>(written));
-    writeIntSetting(section(), "Current Collection", static_cast<std::int16_t>(currentPosition));
+    writeInt("Number of Collections", static_cast<std::int16_t>(written));
+    writeInt("Current Collection", static_cast<std::int16_t>(currentPosition));
 
     int number = 0;
     for (int i = 0; i < inUse; ++i) {
@@ -215,8 +231,9 @@ void readSettings() {
     readSelections();
 }
 
-void writeSettings() {
+int writeSettings() {
     const Settings& s = settings;
+    saveError = 0;
     const struct {
         LPCSTR key;
         std::int16_t value;
@@ -233,18 +250,23 @@ void writeSettings() {
         {"Time", s.time},
     };
     for (const auto& option : options) {
-        writeIntSetting(section(), option.key, option.value);
+        writeInt(option.key, option.value);
     }
     writeText("Image Directory", s.imageDirectory);
-    writeIntSetting(section(), "Number of Selections", s.numberOfSelections);
+    writeInt("Number of Selections", s.numberOfSelections);
     writeText("Selection Directory", s.selectionDirectory);
     writeCollections();
     writeSelections();
+    if (saveError != 0) {
+        errno = saveError;
+        return -1;
+    }
+    return 0;
 }
 
-void writeIntSetting(LPCSTR sectionName, LPCSTR key, std::int16_t value) {
+BOOL writeIntSetting(LPCSTR sectionName, LPCSTR key, std::int16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%u",
                   static_cast<unsigned>(static_cast<std::uint16_t>(value)));
-    WritePrivateProfileString(sectionName, key, text, profileFile());
+    return WritePrivateProfileString(sectionName, key, text, profileFile());
 }

@@ -56,6 +56,8 @@ extern Settings settings;
 
 // Both use the loaded strings (loadStrings) and app.appSectionName.
 void readSettings();
-void writeSettings();
+// 0, or -1 when a write failed, errno then that of the first failed write.
+int writeSettings();
 // Writes the value as an unsigned number ("%u"), so -1 is stored as "65535".
-void writeIntSetting(LPCSTR section, LPCSTR key, std::int16_t value);
+// Whether the write succeeded.
+BOOL writeIntSetting(LPCSTR section, LPCSTR key, std::int16_t value);

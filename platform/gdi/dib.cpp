@@ -277,16 +277,19 @@ int decodeRuns(const ScanTarget& target, const std::uint8_t* bits, std::size_t s
             }
         }
     };
-    auto fits = [&](int count) { return scan < format.height && x + count <= format.width; };
+    // A run that passes the row's end is cut there, as encoders pad odd widths
+    // with runs into the row's padding; the line's end escape still follows.
+    auto clipped = [&](int count) { return std::max(0, std::min(count, format.width - x)); };
     while (at + 2 <= size) {
         int count = bits[at];
         int value = bits[at + 1];
         at += 2;
         if (count > 0) {
-            if (!fits(count)) {
+            if (scan >= format.height) {
                 break;
             }
-            put(count, [&](int i) { return nibbles ? (i & 1 ? value & 0xF : value >> 4) : value; });
+            put(clipped(count),
+                [&](int i) { return nibbles ? (i & 1 ? value & 0xF : value >> 4) : value; });
         } else if (value == 0) {
             x = 0;
             ++scan;
@@ -304,11 +307,11 @@ int decodeRuns(const ScanTarget& target, const std::uint8_t* bits, std::size_t s
             }
         } else {
             std::size_t bytes = nibbles ? (value + 1) / 2 : value;
-            if (at + bytes > size || !fits(value)) {
+            if (at + bytes > size || scan >= format.height) {
                 break;
             }
             const std::uint8_t* literal = bits + at;
-            put(value, [&](int i) {
+            put(clipped(value), [&](int i) {
                 return nibbles ? (i & 1 ? literal[i / 2] & 0xF : literal[i / 2] >> 4) : literal[i];
             });
             at += (bytes + 1) & ~std::size_t{1};

@@ -61,6 +61,15 @@ bool hasSignature(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
+// With a gamma or colour-space chunk libpng composes transparency in linear
+// light, which washes translucent pictures out; without one it composes the
+// stored values, as the picture's own colours are shown everywhere else.
+void ignoreColourSpaceChunks(png_structp png) {
+    static const png_byte chunks[] = {'g', 'A', 'M', 'A', 0, 's', 'R', 'G', 'B', 0,
+                                      'i', 'C', 'C', 'P', 0, 'c', 'H', 'R', 'M', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, chunks, 4);
+}
+
 // Each reading step keeps libpng between its own setjmp and the longjmp of
 // onError; the buffers it fills belong to the caller, so nothing with a
 // destructor is skipped when libpng gives up.
@@ -72,6 +81,7 @@ bool readHeader(PngSession& session, PngHeader& header) {
     }
     png_set_read_fn(png, &session.cursor(), readFromMemory);
     png_set_user_limits(png, maxSide, maxSide);
+    ignoreColourSpaceChunks(png);
     png_read_info(png, info);
     header = {png_get_image_width(png, info), png_get_image_height(png, info),
               png_get_bit_depth(png, info), png_get_color_type(png, info)};

@@ -81,9 +81,10 @@ TEST(SaverRun, TheCommandLinePicksTheModeAndItsExitCode) {
         {{"-S"}, "wait 300\nclick 10 10\n", 0},
         {{"/s"}, "wait 300\nmove 10 10\nwait 100\nmove 20 10\n", 0},
         {{"/s"}, "wait 3000\n", 124},  // still running when the script ends
-        {{"/c"}, "wait 300\n", 1},
-        {{}, "wait 300\n", 1},
-        {{"/s extra"}, "wait 300\n", 1},
+        {{"/c"}, "wait 300\nkey escape\n", 1},
+        {{}, "wait 300\nkey escape\n", 1},
+        {{"/s extra"}, "wait 300\nkey escape\n", 1},
+        {{"/c"}, "wait 300\n", 124},  // the dialog still open
     };
     for (const auto& c : cases) {
         TempRoot root;

@@ -146,6 +146,8 @@ const LoadCase loadCases[] = {
      [] { return indexedPixels(256); }},
     {"EightBitsDeclaringSixteenColoursReadPixelsAfterTheShortTable",
      [] { return bmpFile(indexedImage(8, 16, 16)); }, 16, [] { return indexedPixels(16); }},
+    {"AColoursUsedFieldCountsByItsLow16Bits", [] { return bmpFile(indexedImage(8, 256, 0x10000)); },
+     256, [] { return indexedPixels(256); }},
     {"ADataOffsetOfZeroIsNotRead",
      [] {
          Bytes file = bmpFile(indexedImage(8, 16, 16));

@@ -56,6 +56,11 @@ const FitCase fitCases[] = {
      1, 0},
     {"SaverCalendarAndFullScreenOnAWideScreen", true, 1024, 768, true, false, true, 640, 480, 694,
      520, 12, 124},
+    // However thin a panorama fits, it keeps a side of at least one pixel.
+    {"SaverCalendarOnAWidePanoramaKeepsOneRow", true, 640, 480, true, false, true, 32767, 60, 424,
+     1, 12, 239},
+    {"PreviewOfATallPanoramaKeepsOneColumn", false, 90, 83, false, false, false, 60, 32767, 1, 63,
+     44, 10},
     {"PreviewShrinksIntoThePane", false, 90, 83, false, false, false, 320, 240, 70, 52, 10, 15},
     {"PreviewKeepsASmallPicture", false, 90, 83, false, false, false, 40, 30, 40, 30, 25, 26},
     {"PreviewNeitherFramesNorEnlargesWhateverTheOptions", false, 90, 83, true, true, true, 40, 30,

@@ -9,7 +9,6 @@
 
 #include "platform/user/help/help_viewer.h"
 #include "resources/dialog_templates.h"
-#include "resources/string_ids.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
 #include "shell/help_key_filter.h"
@@ -60,12 +59,7 @@ struct ChangePasswordRun {
     HeadlessPlatform platform;
 
     explicit ChangePasswordRun(const char* stored) {
-        testing_support::resetProgram();
-        app.appInstance = HINSTANCE(1);
-        LoadString(app.appInstance, stringAppSectionName, app.appSectionName,
-                   sizeof app.appSectionName);
-        app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
-        installHelpKeyFilter(app.appInstance);
+        testing_support::startConfiguration();
         loadStrings();
         platform.root().writeFile("c/windows/vantelle.ini",
                                   testing_support::passwordProfile(stored, 1));

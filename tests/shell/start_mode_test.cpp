@@ -46,6 +46,7 @@ TEST(EntryPoint, ConfigurationRunsEndWithOneAndUndoTheFilter) {
     for (const char* commandLine : {"/c", "", "/s x"}) {
         HeadlessPlatform platform;
         testing_support::resetProgram();
+        platform.whenIdle([&] { platform.pressKey(VK_ESCAPE); });
         std::string line = commandLine;
         EXPECT_EQ(WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWNORMAL), 1)
             << '"' << commandLine << '"';
@@ -55,6 +56,26 @@ TEST(EntryPoint, ConfigurationRunsEndWithOneAndUndoTheFilter) {
         EXPECT_EQ(user::liveHooks(), 0);
         EXPECT_EQ(user::liveProcInstances(), 0);
         EXPECT_EQ(user::liveWindows(), 0);
+    }
+}
+
+// The F1 filter's instance comes first, then the outer dialog's, then the
+// configuration dialog's own.
+TEST(EntryPoint, WithoutItsProcedureInstancesTheConfigurationDialogDoesNotOpen) {
+    const struct {
+        int instancesMade;
+        int exitCode;
+    } cases[] = {{1, 0}, {2, 1}};
+    for (const auto& c : cases) {
+        HeadlessPlatform platform;
+        testing_support::resetProgram();
+        platform::failAfter(platform::Fault::MakeProcInstance, c.instancesMade);
+        std::string line = "/c";
+        EXPECT_EQ(WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWNORMAL), c.exitCode)
+            << c.instancesMade;
+        platform::clearFaults();
+        EXPECT_EQ(user::liveWindows(), 0);
+        EXPECT_EQ(user::liveProcInstances(), 0);
     }
 }
 

@@ -182,6 +182,12 @@ std::string makePng(const PngPicture& picture) {
         png_set_tRNS(png, info, picture.paletteAlpha.data(),
                      static_cast<int>(picture.paletteAlpha.size()), nullptr);
     }
+    if (picture.srgb) {
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    if (picture.gamma != 0) {
+        png_set_gAMA(png, info, picture.gamma);
+    }
     png_write_info(png, info);
     std::vector<std::vector<png_byte>> rows;
     for (int y = 0; y < picture.height; ++y) {

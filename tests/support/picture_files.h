@@ -40,6 +40,8 @@ struct PngPicture {
     std::vector<std::uint8_t> palette;   // red, green, blue triples
     std::vector<std::uint8_t> paletteAlpha;
     bool interlaced = false;
+    bool srgb = false;
+    double gamma = 0;  // written as a gAMA chunk when not 0
 };
 
 std::string makePng(const PngPicture& picture);

@@ -2,6 +2,7 @@
 
 #include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
+#include "config/config_state.h"
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
@@ -33,16 +34,31 @@ void resetProgram() {
     saverInput.reset();
     helpKeyFilterState.reset();
     passwordDialogs.reset();
+    configDialog.reset();
     installProgramResources();
 }
 
-HWND startSaver() {
+namespace {
+
+void startProgram() {
     resetProgram();
     app.appInstance = HINSTANCE(1);
     LoadString(app.appInstance, stringAppSectionName, app.appSectionName,
                sizeof app.appSectionName);
+}
+
+}  // namespace
+
+HWND startSaver() {
+    startProgram();
     createSaverWindow(app.appInstance, HINSTANCE());
     return app.saverWindowHandle;
+}
+
+void startConfiguration() {
+    startProgram();
+    app.helpRequestMessage = RegisterWindowMessage(app.appSectionName);
+    installHelpKeyFilter(app.appInstance);
 }
 
 }  // namespace testing_support

@@ -14,4 +14,9 @@ void resetProgram();
 // then the saver window as saver mode creates it (0 when that failed).
 HWND startSaver();
 
+// resetProgram and what the entry point sets up before it runs the
+// configuration dialog, the F1 filter included (removeHelpKeyFilter takes it
+// out again).
+void startConfiguration();
+
 }  // namespace testing_support

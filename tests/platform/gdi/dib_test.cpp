@@ -133,8 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {5, 0x12, 0, 0, 0, 5, 0x34, 0x01, 0x20, 0, 0, 1},
                     rows({"45123W", "23232W"}),
                     2},
+        // Runs and literals reaching into the row's padding are cut at the
+        // row's end, and the rows after them still decode.
         IndexedCase{
-            "run_past_the_row", 8, BI_RLE8, 4, 2, {2, 1, 3, 1, 0, 1}, rows({"WWWW", "22WW"}), 0},
+            "run_past_the_row", 8, BI_RLE8, 4, 2, {2, 1, 3, 1, 0, 1}, rows({"WWWW", "2222"}), 2},
+        IndexedCase{"rows_after_a_run_past_the_row",
+                    8,
+                    BI_RLE8,
+                    3,
+                    2,
+                    {4, 1, 0, 0, 0, 5, 2, 3, 1, 1, 1, 0, 0, 1},
+                    rows({"342", "222"}),
+                    2},
         IndexedCase{"move_past_the_image",
                     8,
                     BI_RLE8,
@@ -163,8 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 0, 0, 1, 1, 0, 1},
                     rows({"WWWW", "WWWW"}),
                     2},
-        IndexedCase{
-            "four_bit_run_past_the_row", 4, BI_RLE4, 4, 1, {5, 0x11, 0, 1}, rows({"WWWW"}), 0}),
+        IndexedCase{"four_bit_runs_past_the_row",
+                    4,
+                    BI_RLE4,
+                    3,
+                    2,
+                    {5, 0x11, 0, 0, 0, 5, 0x23, 0x12, 0x30, 0, 0, 1},
+                    rows({"342", "222"}),
+                    2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GdiTest, IndexesPastTheColourTableAreBlack) {

@@ -98,6 +98,31 @@ TEST(PngExpander, MiddleValuesAndHalfTransparencyComeOutInBetween) {
     EXPECT_EQ(colourAt(*picture, 2, 0), black);
 }
 
+TEST(PngExpander, TransparencyComposesOverBlackInStoredValuesWhateverTheColourChunks) {
+    const struct {
+        const char* name;
+        bool srgb;
+        double gamma;
+    } cases[] = {{"no chunk", false, 0},
+                 {"sRGB", true, 0},
+                 {"gAMA 1/2.2", false, 1 / 2.2},
+                 {"gAMA 1", false, 1.0},
+                 {"sRGB and gAMA", true, 0.45455}};
+    for (const auto& c : cases) {
+        PngPicture picture =
+            square(PNG_COLOR_TYPE_RGBA, 8,
+                   {255, 255, 255, 128, 255, 0, 0, 255, 0, 0, 255, 64, 0, 0, 0, 0});
+        picture.srgb = c.srgb;
+        picture.gamma = c.gamma;
+        const std::optional<IndexedImage> shown = expand(picture_files::makePng(picture));
+        ASSERT_TRUE(shown) << c.name;
+        EXPECT_EQ(colourAt(*shown, 0, 0), (Rgb{128, 128, 128})) << c.name;
+        EXPECT_EQ(colourAt(*shown, 1, 0), red) << c.name;
+        EXPECT_EQ(colourAt(*shown, 0, 1), (Rgb{0, 0, 64})) << c.name;
+        EXPECT_EQ(colourAt(*shown, 1, 1), black) << c.name;
+    }
+}
+
 TEST(PngExpander, HeaderIsReadWithoutTheImageData) {
     PngPicture picture{300, 200, PNG_COLOR_TYPE_RGB, 16, {}, {}, {}, false};
     picture.samples.assign(300 * 200 * 3, 1000);

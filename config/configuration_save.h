@@ -1,0 +1,9 @@
+// What OK stores: the settings in vantelle.ini, the program as the system's
+// screen saver in system.ini, and the system's screen-save timeout (win.ini).
+#pragma once
+
+#include "platform/win.h"
+
+// Writes the three in that order and stops at the first that fails, which a
+// message box over dialog then names with the reason. Whether all were saved.
+bool saveConfiguration(HWND dialog);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Headless pictures of the configuration dialog, its lists filled from the
+# sample pictures, and of the saver showing them, as the README shows them:
+# config_screenshot.sh [OUT_DIR] (default docs/screenshots).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/screenshots}
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$out" "$root/c/windows" "$root/c/vantelle/bitmaps"
+build/tools/make_samples "$root/c/vantelle" >/dev/null
+# The bitmaps in a folder of their own, a collection with two of them selected.
+mv "$root"/c/vantelle/*.bmp "$root/c/vantelle/bitmaps/"
+cat >"$root/c/windows/vantelle.ini" <<'INI'
+[ScreenSaver.Vantelle]
+Image Display=1
+Image Directory=c:\vantelle\bitmaps
+Selection Directory=c:\vantelle\bitmaps
+Number of Selections=2
+Selection Number 1=hills.bmp
+Selection Number 2=sunset.bmp
+Number of Collections=2
+Current Collection=1
+Collection Number 1=Bitmaps, c:\vantelle\bitmaps
+Collection Number 2=Samples, c:\vantelle
+Time=1
+INI
+printf 'wait 300\nshot %s\nkey escape\n' "$(realpath "$out")/configuration.png" >"$root/dialog.script"
+build/vantelle --headless --root="$root" --script="$root/dialog.script" /c || [ $? -eq 1 ]
+printf 'wait 5000\nshot %s\nkey escape\n' "$(realpath "$out")/saver.png" >"$root/saver.script"
+build/vantelle --headless --screen=480x360 --root="$root" --clock=2026-12-20T16:30:00 \
+  --script="$root/saver.script" /s
+ls -l "$out"/configuration.png "$out"/saver.png
