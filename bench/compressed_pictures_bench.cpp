@@ -1,11 +1,14 @@
 // loadPicture of large JPEG files (decoded to 8 bits with a 256-colour
-// palette, made a bitmap and fitted to the 1920 x 1080 saver screen) against
-// libjpeg-turbo's djpeg decoding the same file alone, with 256 colours and
-// without colour reduction, run as a child process writing to /dev/null and
-// timed on the wall clock, as the work is not this process's; an IMJ file
-// the same way, against libpng's decode alone (BM_LibpngRgb in
-// imaging_bench.cpp, the same file). Then the peak resident memory of one
-// load and of one djpeg run, each in a process of its own.
+// palette, at the reduced scale that still covers the fitted size, made a
+// bitmap and fitted to the 1920 x 1080 saver screen) against libjpeg-turbo's
+// djpeg decoding the same file alone, with 256 colours at full size and at
+// the scale the program picks, and without colour reduction, run as a child
+// process writing to /dev/null and timed on the wall clock, as the work is
+// not this process's; an IMJ file the same way, against libpng's decode
+// alone (BM_LibpngRgb in imaging_bench.cpp, the same file). Then the peak
+// resident memory of one load and of one djpeg run, each in a process of its
+// own. scripts/bench_screen_jpeg.sh runs them interleaved and gives the
+// ratios.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,7 +17,9 @@
 #include "bench/bench_pictures.h"
 #include "bench/child_process.h"
 #include "bench/saver_screen.h"
+#include "images/fit_picture.h"
 #include "images/load_picture.h"
+#include "platform/imaging/jpeg_expander.h"
 
 namespace {
 
@@ -91,6 +96,25 @@ std::vector<std::string> djpegArguments(const benchmark::State& state,
 const std::vector<std::string> djpeg256 = {"-colors", "256", "-bmp"};
 const std::vector<std::string> djpegRgb = {"-bmp"};
 
+// The scale at which the saver decodes the photograph of the state's size,
+// "M/8", for djpeg's -scale.
+std::string programsScale(const benchmark::State& state) {
+    const std::string path = "C:\\" + jpegName(state);
+    const HWND window = screen().start();
+    WORD width = 0, height = 0;
+    PICQUERYJPEG(path.c_str(), &width, &height);
+    const std::optional<FitPlacement> placement = fitPlacementIn(window, width, height, 1);
+    const int eighths = placement
+                            ? imaging::coverScaleEighths(width, height, placement->pictureWidth(),
+                                                         placement->pictureHeight())
+                            : 8;
+    return std::to_string(eighths) + "/8";
+}
+
+std::vector<std::string> djpegScaled256(const benchmark::State& state) {
+    return {"-scale", programsScale(state), "-colors", "256", "-bmp"};
+}
+
 void djpegRepeatedly(benchmark::State& state, const std::vector<std::string>& arguments) {
     for (auto _ : state) {
         if (runQuietly(arguments) != 0) {
@@ -104,6 +128,12 @@ void BM_Djpeg256(benchmark::State& state) {
     djpegRepeatedly(state, djpegArguments(state, djpeg256));
 }
 BENCHMARK(BM_Djpeg256)->Apply(photoSizes)->UseRealTime();
+
+void BM_DjpegScaled256(benchmark::State& state) {
+    djpegRepeatedly(state, djpegArguments(state, djpegScaled256(state)));
+    state.SetLabel("-scale " + programsScale(state));
+}
+BENCHMARK(BM_DjpegScaled256)->Apply(photoSizes)->UseRealTime();
 
 void BM_DjpegRgb(benchmark::State& state) {
     djpegRepeatedly(state, djpegArguments(state, djpegRgb));
@@ -146,6 +176,11 @@ void BM_PeakDjpeg256(benchmark::State& state) {
     reportPeak(state, djpegArguments(state, djpeg256));
 }
 BENCHMARK(BM_PeakDjpeg256)->Apply(photoSizes)->Apply(onceOnTheWallClock);
+
+void BM_PeakDjpegScaled256(benchmark::State& state) {
+    reportPeak(state, djpegArguments(state, djpegScaled256(state)));
+}
+BENCHMARK(BM_PeakDjpegScaled256)->Apply(photoSizes)->Apply(onceOnTheWallClock);
 
 void BM_PeakDjpegRgb(benchmark::State& state) {
     reportPeak(state, djpegArguments(state, djpegRgb));

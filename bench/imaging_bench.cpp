@@ -4,7 +4,8 @@
 // in-process: "Libjpeg256" is what `djpeg -colors 256` does (two-pass
 // palette, Floyd-Steinberg), "LibjpegRgb" what plain `djpeg` does, minus
 // writing the output. The 256-colour runs also report their mean error per
-// channel against the plain decode.
+// channel against the plain decode, and the percentage of pixels that some
+// channel puts more than 60 levels off it (specks).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,6 +87,22 @@ double meanError(const std::vector<std::uint8_t>& a, const std::vector<std::uint
     return total / static_cast<double>(a.size());
 }
 
+double farOffPercent(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::size_t farOff = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
+        farOff += std::abs(a[i] - b[i]) > 60 || std::abs(a[i + 1] - b[i + 1]) > 60 ||
+                  std::abs(a[i + 2] - b[i + 2]) > 60;
+    }
+    return 100.0 * static_cast<double>(farOff) / static_cast<double>(a.size() / 3);
+}
+
+// Both error counters of a 256-colour decode against the plain one.
+void reportErrors(benchmark::State& state, const std::vector<std::uint8_t>& plain,
+                  const std::vector<std::uint8_t>& reduced) {
+    state.counters["mean_error"] = meanError(plain, reduced);
+    state.counters["far_off_pct"] = farOffPercent(plain, reduced);
+}
+
 std::vector<std::uint8_t> coloursOf(const imaging::IndexedImage& image) {
     std::vector<std::uint8_t> out;
     out.reserve(image.indices.size() * 3);
@@ -130,9 +147,8 @@ static void BM_PicExpandJpegToDib(benchmark::State& state) {
     for (auto _ : state) {
         GlobalFree(expandJpegFile(path, JPEG_OPTION_SCREEN));
     }
-    state.counters["mean_error"] =
-        meanError(libjpegDecode(file, false),
-                  coloursOf(*imaging::expandJpeg(bytesOf(file), file.size(), false)));
+    reportErrors(state, libjpegDecode(file, false),
+                 coloursOf(*imaging::expandJpeg(bytesOf(file), file.size(), false)));
 }
 BENCHMARK(BM_PicExpandJpegToDib)
     ->Args({4000, 3000})
@@ -152,7 +168,7 @@ static void BM_Libjpeg256(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(libjpegDecode(file, true));
     }
-    state.counters["mean_error"] = meanError(libjpegDecode(file, false), libjpegDecode(file, true));
+    reportErrors(state, libjpegDecode(file, false), libjpegDecode(file, true));
 }
 BENCHMARK(BM_Libjpeg256)->Args({4000, 3000})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
 

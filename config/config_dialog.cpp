@@ -2,13 +2,18 @@
 
 #include "config/centre_dialog.h"
 #include "config/collections.h"
+#include "config/config_help.h"
 #include "config/config_state.h"
 #include "config/configuration_save.h"
 #include "config/control_ids.h"
+#include "config/credits_dialog.h"
+#include "config/demonstration.h"
 #include "config/directory_list_keys.h"
 #include "config/image_lists.h"
 #include "config/new_collection_dialog.h"
 #include "config/option_controls.h"
+#include "config/preview_pane.h"
+#include "config/wallpaper.h"
 #include "resources/dialog_templates.h"
 #include "settings/settings_store.h"
 #include "settings/settings_strings.h"
@@ -70,19 +75,37 @@ BOOL cancel(HWND dialog) {
     return TRUE;
 }
 
+void focusOk(HWND dialog) {
+    SendMessage(dialog, WM_NEXTDLGCTL, configDialog.okButton.value(), TRUE);
+}
+
 BOOL setPassword(HWND dialog) {
     if (runPasswordDialog(app.appInstance, dialogChangePassword, dialog, DLGCHANGEPASSWORD) < 0) {
         return FALSE;
     }
-    SendMessage(dialog, WM_NEXTDLGCTL, configDialog.okButton.value(), TRUE);
+    focusOk(dialog);
     return TRUE;
 }
 
-// The preview pane is cleared at once; the picture of previewFile is to be
-// drawn over it here.
+BOOL showCredits(HWND dialog) {
+    if (!runCreditsDialog(dialog)) {
+        return FALSE;
+    }
+    focusOk(dialog);
+    return TRUE;
+}
+
+BOOL applyWallpaperCommand() {
+    applyWallpaper();
+    return TRUE;
+}
+
+// The pane paints itself white at once; the frame and the picture of
+// previewFile go over that.
 void paintPreviewPane() {
     InvalidateRect(configDialog.previewPane, nullptr, TRUE);
     UpdateWindow(configDialog.previewPane);
+    drawPreview(configDialog.previewPane, configDialog.previewFile);
 }
 
 BOOL command(HWND dialog, WPARAM id, UINT code) {
@@ -107,15 +130,14 @@ BOOL command(HWND dialog, WPARAM id, UINT code) {
             return passwordProtectedToggled();
         case setPasswordButtonId:
             return setPassword(dialog);
-        // Help, Credits, Apply Wallpaper and Demonstration are still to come.
         case helpButtonId:
-            return TRUE;
+            return showConfigHelp(dialog);
         case creditsButtonId:
-            return TRUE;
+            return showCredits(dialog);
         case wallpaperButtonId:
-            return TRUE;
+            return applyWallpaperCommand();
         case demonstrationButtonId:
-            return TRUE;
+            return startDemonstration(dialog);
         default:
             return TRUE;  // the other lists and check boxes are read on OK
     }
@@ -136,8 +158,11 @@ BOOL ConfigDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             Ctl3dColorChange();
             return FALSE;
         default:
-            // The help key's request (F1); Help itself is still to come.
-            return app.helpRequestMessage != 0 && message == app.helpRequestMessage ? TRUE : FALSE;
+            // The help key's request (F1).
+            if (app.helpRequestMessage != 0 && message == app.helpRequestMessage) {
+                return showConfigHelp(dialog);
+            }
+            return FALSE;
     }
 }
 

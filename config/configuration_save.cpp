@@ -32,15 +32,15 @@ bool setSystemTimeout() {
                                 SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;
 }
 
-void reportFailure(HWND dialog, LPCSTR file, int error) {
+}  // namespace
+
+void reportSaveFailure(HWND dialog, LPCSTR file, int error) {
     char text[512];
     std::snprintf(text, sizeof text, "The settings could not be saved in %s\\%s.\n\n%s.",
                   settings.windowsDirectory, file,
                   error != 0 ? std::strerror(error) : "The file could not be written");
     MessageBox(dialog, text, failureCaption, MB_OK | MB_ICONEXCLAMATION);
 }
-
-}  // namespace
 
 bool saveConfiguration(HWND dialog) {
     const struct {
@@ -54,7 +54,7 @@ bool saveConfiguration(HWND dialog) {
     for (const auto& step : steps) {
         errno = 0;
         if (!step.save()) {
-            reportFailure(dialog, step.file, errno);
+            reportSaveFailure(dialog, step.file, errno);
             return false;
         }
     }

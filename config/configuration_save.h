@@ -7,3 +7,7 @@
 // Writes the three in that order and stops at the first that fails, which a
 // message box over dialog then names with the reason. Whether all were saved.
 bool saveConfiguration(HWND dialog);
+
+// A message box over dialog naming the file of the Windows directory that
+// could not be written and why (the errno of the failure; 0 when unknown).
+void reportSaveFailure(HWND dialog, LPCSTR file, int error);

@@ -126,6 +126,10 @@ std::int16_t captureSelection(HWND list) {
             copyText(settings.selections[selected++], text);
         }
     }
+    // An earlier selection's names after the new ones would be matched back in.
+    for (int i = selected; i < maxSelections; ++i) {
+        settings.selections[i][0] = '\0';
+    }
     settings.numberOfSelections = static_cast<std::int16_t>(selected);
     return settings.numberOfSelections;
 }
@@ -134,9 +138,12 @@ void markSelection(HWND list) {
     if (lstrcmp(settings.selectionDirectory, settings.imageDirectory) != 0) {
         return;
     }
-    const int selectionSize = std::clamp<int>(settings.numberOfSelections, 0, maxSelections);
+    // The whole stored selection, not the part an earlier list matched: a
+    // selection that shrank in one collection grows back in the next.
     int cursor = 0;
-    for (int i = 0; i < imageFiles.imageCount && cursor < selectionSize; ++i) {
+    for (int i = 0; i < imageFiles.imageCount && cursor < maxSelections &&
+                    settings.selections[cursor][0] != '\0';
+         ++i) {
         char text[longestItemText + 1];
         readItemText(list, i, text);
         if (lstrcmp(text, settings.selections[cursor]) == 0) {

@@ -33,11 +33,13 @@ std::int16_t fillImageList(HWND list, LPCSTR directory);
 // The list's first 256 names into ImageList; selectionDirectory becomes
 // imageDirectory. Returns imageCount.
 std::int16_t captureImageList(HWND list);
-// As captureImageList, and the selected names into the selection. Returns
-// numberOfSelections.
+// As captureImageList, and the selected names into the selection, the
+// entries after them emptied. Returns numberOfSelections.
 std::int16_t captureSelection(HWND list);
-// Matches the selection, in order, against the list: a selected name missing
-// from it ends the match, and numberOfSelections becomes the names matched.
+// Matches the selection (its entries up to the first empty one, at most the
+// table's size) in order against the list: a selected name missing from it
+// ends the match, and numberOfSelections becomes the names matched; the
+// selection itself is left as it is.
 // With imageDisplay "Selection" the matched items are selected in the list.
 // Nothing happens when the selection was made in another directory.
 void markSelection(HWND list);

@@ -195,6 +195,11 @@ LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         saver.calendarBrowsed = 0;
         saver.calendarFollowsToday = 1;
     }
+    // Its pause (or the logo's) is over: the list without pictures is
+    // passed over.
+    if (imageFiles.imageCount == 0) {
+        passOverList();
+    }
     if (imageFiles.imageCount > 0) {
         if (saver.logoShown) {
             saver.logoShown = 0;
@@ -202,14 +207,18 @@ LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         stepSlideSequencer(window);
     } else {
-        fillWindowBlack(window, BLACKNESS);
-        setCountdown(window, emptyListMilliseconds);
+        showEmptyList(window);
     }
     saver.sequencerBusy = 0;
     return saverFallbackProc(window, message, wParam, lParam);
 }
 
 }  // namespace
+
+void showEmptyList(HWND window) {
+    fillWindowBlack(window, BLACKNESS);
+    setCountdown(window, emptyListMilliseconds);
+}
 
 void fillWindowBlack(HWND window, DWORD rop) {
     const HDC dc = GetDC(window);

@@ -18,3 +18,5 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 // The whole client area through rop; nothing without a device context.
 void fillWindowBlack(HWND window, DWORD rop);
+// A black screen for the pause of a list without pictures (2000 ms).
+void showEmptyList(HWND window);

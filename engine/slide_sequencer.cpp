@@ -7,6 +7,7 @@
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
+#include "engine/saver_window.h"
 #include "engine/transitions.h"
 #include "images/load_picture.h"
 #include "settings/option_tables.h"
@@ -67,18 +68,33 @@ bool atEndOfList() {
            sequencer.slideIndex >= maxImages;
 }
 
-void wrapList() {
+// A list that showed nothing is read again even when the collection stays,
+// so pictures copied in meanwhile appear.
+void wrapList(bool readAgain) {
     int next = collectionAfterWrap();
     if (next >= 0) {
         settings.currentCollection = static_cast<std::int16_t>(next);
         fillImageList(saver.imageListBox, collectionDirectory(settings.collections[next]));
+    } else if (readAgain) {
+        char directory[pathSize];
+        copyText(directory, settings.imageDirectory);
+        fillImageList(saver.imageListBox, directory);
     }
     sequencer.slideIndex = 0;
+    sequencer.shownInPass = 0;
 }
 
+// Decodes nothing in a step that wraps onto a list without pictures, or
+// after a pass in which nothing loaded: a broken picture is tried once a
+// pass, not once a tick.
 int loadNextPicture(HWND window) {
     if (atEndOfList()) {
-        wrapList();
+        const bool showedNothing = !sequencer.shownInPass;
+        wrapList(showedNothing);
+        if (showedNothing || imageFiles.imageCount == 0) {
+            showEmptyList(window);
+            return -1;
+        }
     }
     int index = sequencer.slideIndex++;
     sequencer.slideName =
@@ -89,6 +105,7 @@ int loadNextPicture(HWND window) {
     if (loadPicture(window, slide(), path, settings.fullScreen, 0) < 0) {
         return -1;
     }
+    sequencer.shownInPass = 1;
     if (saver.randomEffects) {
         settings.imageEffects =
             static_cast<std::int16_t>(nextRandom() % drawnEffectCount + effectHorizontalCrush);
@@ -263,6 +280,10 @@ void releaseHold() {
 }
 
 }  // namespace
+
+void passOverList() {
+    wrapList(true);
+}
 
 int stepSlideSequencer(HWND window) {
     releaseHold();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/palette_helpers.h"
+#include "images/packed_dib.h"
 
 namespace {
 
@@ -11,47 +12,6 @@ constexpr int jpegParameterWords = 10;
 constexpr int imjInformationBytes = 20;
 constexpr int imjPaletteBytes = 1028;
 constexpr int imjPaletteUnits = 257;
-
-// The parts of a packed DIB that the adapters read, located inside its block.
-struct PackedDib {
-    const BITMAPINFOHEADER* header = nullptr;
-    const RGBQUAD* colorTable = nullptr;
-    const BYTE* bits = nullptr;
-    DWORD bitsSize = 0;
-};
-
-std::uint32_t readUint32(const BYTE* at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-std::uint16_t readUint16(const BYTE* at) {
-    std::uint16_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-// Finds the header, the colour table and the rows in a locked block of the
-// given size; false when the header claims more than the block holds, so a
-// bad library result can never send a read past the block.
-bool locatePackedDib(const BYTE* block, DWORD blockSize, PackedDib& dib) {
-    if (blockSize < sizeof(BITMAPINFOHEADER)) {
-        return false;
-    }
-    const std::uint32_t headerSize = readUint32(block) & 0xFFFF;
-    const int count = colorCountOf(static_cast<std::int16_t>(readUint16(block + 14)),
-                                   static_cast<std::int16_t>(readUint32(block + 32) & 0xFFFF));
-    const std::uint64_t bitsOffset = std::uint64_t{headerSize} + 4u * static_cast<unsigned>(count);
-    if (headerSize < sizeof(BITMAPINFOHEADER) || bitsOffset > blockSize) {
-        return false;
-    }
-    dib.header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
-    dib.colorTable = reinterpret_cast<const RGBQUAD*>(block + headerSize);
-    dib.bits = block + bitsOffset;
-    dib.bitsSize = blockSize - static_cast<DWORD>(bitsOffset);
-    return true;
-}
 
 void takeHeaderFields(Picture& picture, const BYTE* block) {
     picture.width = static_cast<std::int16_t>(readUint32(block + 4) & 0xFFFF);
@@ -136,8 +96,9 @@ bool takeImjPalette(Picture& picture, LPCSTR path, HGLOBAL& result) {
 
 }  // namespace
 
-int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
-    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1)};
+namespace {
+
+int expandJpegPicture(HWND window, Picture& picture, LPCSTR path, WORD* parameters) {
     WORD status = 0;
     HGLOBAL block = PICEXPANDJPEGTODIB(path, parameters, &status);
     if (status != 0 || !block) {
@@ -159,6 +120,20 @@ int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) 
     picture.bitmap = jpegBitmap(window, picture, bytes, size);
     freeBlock(block);
     return picture.bitmap ? 0 : -1;
+}
+
+}  // namespace
+
+int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
+    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1)};
+    return expandJpegPicture(window, picture, path, parameters);
+}
+
+int loadJpegPictureToCover(HWND window, Picture& picture, LPCSTR path, int coverWidth,
+                           int coverHeight) {
+    WORD parameters[jpegParameterWords] = {8, 256, 1, static_cast<WORD>(coverWidth),
+                                           static_cast<WORD>(coverHeight)};
+    return expandJpegPicture(window, picture, path, parameters);
 }
 
 int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int) {

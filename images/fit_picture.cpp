@@ -112,20 +112,19 @@ void restoreAfterCopy(const StretchContexts& contexts) {
     SelectPalette(contexts.target, contexts.targetPalette, FALSE);
 }
 
-FitRequest requestFor(HWND window, const Picture& picture, int fitToArea) {
+}  // namespace
+
+std::optional<FitPlacement> fitPlacementIn(HWND window, int pictureWidth, int pictureHeight,
+                                           int fitToArea) {
     RECT client{};
     GetClientRect(window, &client);
-    return FitRequest{client.right - client.left,
-                      client.bottom - client.top,
-                      picture.width,
-                      picture.height,
-                      saver.sequencerBusy != 0,
-                      settings.calendar != 0,
-                      settings.border != 0,
-                      settings.fullScreen != 0,
-                      fitToArea != 0,
-                      saver.panelPicture.width};
+    return fitPlacement(FitRequest{
+        client.right - client.left, client.bottom - client.top, pictureWidth, pictureHeight,
+        saver.sequencerBusy != 0, settings.calendar != 0, settings.border != 0,
+        settings.fullScreen != 0, fitToArea != 0, saver.panelPicture.width});
 }
+
+namespace {
 
 // Copies the picture into the fitted bitmap on white, which then replaces
 // the picture's bitmap.
@@ -135,9 +134,8 @@ void copyIntoFitted(StretchContexts& contexts, Picture& picture, const FitPlacem
     PatBlt(contexts.target, 0, 0, placement.width, placement.height, WHITENESS);
     SetStretchBltMode(contexts.source, COLORONCOLOR);
     SetStretchBltMode(contexts.target, COLORONCOLOR);
-    int border = placement.border;
-    StretchBlt(contexts.target, border, border, placement.width - 2 * border,
-               placement.height - 2 * border, contexts.source, 0, 0, picture.width, picture.height,
+    StretchBlt(contexts.target, placement.border, placement.border, placement.pictureWidth(),
+               placement.pictureHeight(), contexts.source, 0, 0, picture.width, picture.height,
                SRCCOPY);
     restoreAfterCopy(contexts);
     DeleteObject(picture.bitmap);
@@ -151,6 +149,10 @@ void copyIntoFitted(StretchContexts& contexts, Picture& picture, const FitPlacem
 }  // namespace
 
 int fitPicture(HWND window, Picture& picture, int fitToArea) {
+    return fitPictureAs(window, picture, fitToArea, picture.width, picture.height);
+}
+
+int fitPictureAs(HWND window, Picture& picture, int fitToArea, int shownWidth, int shownHeight) {
     HDC windowDC = GetDC(window);
     if (!windowDC) {
         return -1;
@@ -163,7 +165,7 @@ int fitPicture(HWND window, Picture& picture, int fitToArea) {
     HBITMAP fitted{};
     if (contexts.target) {
         std::optional<FitPlacement> placement =
-            fitPlacement(requestFor(window, picture, fitToArea));
+            fitPlacementIn(window, shownWidth, shownHeight, fitToArea);
         if (placement) {
             fitted = CreateCompatibleBitmap(windowDC, placement->width, placement->height);
         }

@@ -27,12 +27,26 @@ struct FitPlacement {
     int x;
     int y;
     int border;  // the white frame's width on every side
+
+    // The size the picture is stretched to, inside the frame.
+    int pictureWidth() const { return width - 2 * border; }
+    int pictureHeight() const { return height - 2 * border; }
 };
 
 // Empty when the area or the picture has no positive size.
 std::optional<FitPlacement> fitPlacement(const FitRequest& request);
 
+// The placement of a pictureWidth x pictureHeight picture in window, with
+// the options of the moment.
+std::optional<FitPlacement> fitPlacementIn(HWND window, int pictureWidth, int pictureHeight,
+                                           int fitToArea);
+
 // Rescales the picture's bitmap once into a new bitmap of the fitted size
 // (with a white border in the saver when the border setting is on) and sets
 // width, height, x and y. 0, or -1 with the picture unchanged.
 int fitPicture(HWND window, Picture& picture, int fitToArea);
+
+// The same, sized and placed as a shownWidth x shownHeight picture would be:
+// for a picture decoded at a reduced scale, whose bitmap is only the source
+// of the one stretch.
+int fitPictureAs(HWND window, Picture& picture, int fitToArea, int shownWidth, int shownHeight);

@@ -14,9 +14,14 @@ LPCSTR extensionOf(LPCSTR path) {
     return dot != nullptr ? dot : "";
 }
 
+bool isJpegName(LPCSTR path) {
+    LPCSTR extension = extensionOf(path);
+    return std::strcmp(extension, ".pic") == 0 || std::strcmp(extension, ".jpg") == 0;
+}
+
 int decodePicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
     LPCSTR extension = extensionOf(path);
-    if (std::strcmp(extension, ".pic") == 0 || std::strcmp(extension, ".jpg") == 0) {
+    if (isJpegName(path)) {
         return loadJpegPicture(window, picture, path, forPreview);
     }
     if (std::strcmp(extension, ".imj") == 0) {
@@ -28,10 +33,34 @@ int decodePicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
     return -1;
 }
 
+// A JPEG that the fit shrinks is decoded no larger than the fit needs, at
+// the smallest reduced scale that still covers its fitted size, and then
+// sized and placed as at its full size: only the stretch's source is
+// smaller.
+int loadJpegForScreen(HWND window, Picture& picture, LPCSTR path, int fitToArea) {
+    WORD width = 0;
+    WORD height = 0;
+    if (PICQUERYJPEG(path, &width, &height) != 0) {
+        return -1;
+    }
+    const std::optional<FitPlacement> placement = fitPlacementIn(window, width, height, fitToArea);
+    if (!placement) {
+        return -1;
+    }
+    if (loadJpegPictureToCover(window, picture, path, placement->pictureWidth(),
+                               placement->pictureHeight()) < 0) {
+        return -1;
+    }
+    return fitPictureAs(window, picture, fitToArea, width, height) < 0 ? -1 : 0;
+}
+
 }  // namespace
 
 int loadPicture(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview) {
     releasePicture(picture);
+    if (!forPreview && isJpegName(path)) {
+        return loadJpegForScreen(window, picture, path, fitToArea);
+    }
     if (decodePicture(window, picture, path, forPreview) < 0) {
         return -1;
     }

@@ -51,6 +51,12 @@ struct DesktopWindow {
     int stride = 0;                         // pixels from one row to the next
 };
 
+// The backend's clock is 32 bits of milliseconds and wraps after 49.7 days:
+// two of its values are compared by their signed difference, never directly.
+constexpr std::int32_t msFromTo(std::uint32_t from, std::uint32_t to) {
+    return static_cast<std::int32_t>(to - from);
+}
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -61,11 +67,13 @@ class Backend {
                          const std::vector<RECT>& changed) = 0;
     // Next input event, if one is waiting.
     virtual bool pollInput(InputEvent& event) = 0;
-    // Milliseconds since the program started, on the backend's clock.
+    // Milliseconds on the backend's clock, which wraps (see msFromTo).
     virtual std::uint32_t nowMs() = 0;
     // Sleeps until the clock reaches ms or input arrives.
     virtual void waitUntil(std::uint32_t ms) = 0;
-    // Local wall-clock time at nowMs() == 0, as seconds since the epoch.
+    // Local wall-clock time when nowMs() last read 0 before the program
+    // started (at its start when the clock starts at 0), as seconds since
+    // the epoch.
     virtual std::time_t startTime() = 0;
 
     virtual void playSound(const SoundClip& clip) = 0;

@@ -102,8 +102,8 @@ const DialogItemTemplate configurationItems[] = {
 const DialogItemTemplate creditsItems[] = {
     {IDOK, "button", "OK", 78, 111, 46, 13, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {none, "static",
-     "Vantelle Screen Saver\nVersion 1.0\nA slideshow of your own pictures\nby the Vantelle "
-     "authors",
+     "Vantelle Screen Saver\nVersion " VANTELLE_VERSION
+     "\nA slideshow of your own pictures\nby the Vantelle authors",
      28, 19, 145, 33, SS_CENTER},
     {none, "static",
      "JPEG and PIC pictures are decoded\nwith libjpeg-turbo, based in part on\nthe work of the "

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Headless pictures of the configuration dialog, its lists filled from the
-# sample pictures, and of the saver showing them, as the README shows them:
+# sample pictures, of its help and Credits, and of the saver showing them, as
+# the README shows them:
 # config_screenshot.sh [OUT_DIR] (default docs/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,9 +27,29 @@ Collection Number 1=Bitmaps, c:\vantelle\bitmaps
 Collection Number 2=Samples, c:\vantelle
 Time=1
 INI
-printf 'wait 300\nshot %s\nkey escape\n' "$(realpath "$out")/configuration.png" >"$root/dialog.script"
+# The dialog with its preview; then F1's help over it; then Credits, three
+# Shift+Tabs back from the collection list (Demonstration, Password
+# Protected, Credits).
+shots=$(realpath "$out")
+cat >"$root/dialog.script" <<SCRIPT
+wait 300
+shot $shots/configuration.png
+key f1
+wait 300
+shot $shots/help.png
+key escape
+wait 100
+key shift+tab
+key shift+tab
+key shift+tab
+key space
+wait 300
+shot $shots/credits.png
+key escape
+key escape
+SCRIPT
 build/vantelle --headless --root="$root" --script="$root/dialog.script" /c || [ $? -eq 1 ]
 printf 'wait 5000\nshot %s\nkey escape\n' "$(realpath "$out")/saver.png" >"$root/saver.script"
 build/vantelle --headless --screen=480x360 --root="$root" --clock=2026-12-20T16:30:00 \
   --script="$root/saver.script" /s
-ls -l "$out"/configuration.png "$out"/saver.png
+ls -l "$out"/configuration.png "$out"/help.png "$out"/credits.png "$out"/saver.png

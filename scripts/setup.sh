@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev libjpeg-turbo-progs
   libx11-dev libxss-dev libxinerama-dev libxrandr-dev libcrypt-dev
   xvfb xserver-xephyr xdotool imagemagick x11-utils x11-xserver-utils
-  feh xss-lock openbox
+  feh xss-lock openbox libglib2.0-bin gsettings-desktop-schemas
 )
 
 missing=()

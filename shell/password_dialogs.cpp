@@ -2,12 +2,15 @@
 
 #include <string.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "resources/dialog_templates.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
-#include "shell/password_encoding.h"
+#include "shell/password_hash.h"
 
 PasswordDialogs passwordDialogs;
 
@@ -37,7 +40,8 @@ namespace {
 
 // Not an ordinary memset, which the compiler may drop for a buffer that is
 // not read again.
-void wipe(char (&text)[passwordBufferSize]) {
+template <std::size_t N>
+void wipe(char (&text)[N]) {
     explicit_bzero(text, sizeof text);
 }
 
@@ -45,9 +49,9 @@ void readPassword(HWND dialog, int editId, char (&text)[passwordBufferSize]) {
     GetDlgItemText(dialog, editId, text, passwordBufferSize);
 }
 
-void readStoredPassword(char (&text)[passwordBufferSize]) {
+void readStoredPassword(char (&text)[storedPasswordSize]) {
     GetPrivateProfileString(programStrings.passwordSection, programStrings.passwordKey, "", text,
-                            passwordBufferSize, programStrings.profileFileName);
+                            storedPasswordSize, programStrings.profileFileName);
 }
 
 // Overwrites the control's text in place before emptying it, so the typed
@@ -104,14 +108,12 @@ BOOL openPrompt(HWND dialog) {
     return TRUE;
 }
 
-// Both sides encoded: the plain password is never stored nor decoded.
 bool typedPasswordMatches(HWND dialog) {
     char typed[passwordBufferSize];
-    char stored[passwordBufferSize];
+    char stored[storedPasswordSize];
     readPassword(dialog, promptPasswordEditId, typed);
     readStoredPassword(stored);
-    encodePassword(typed);
-    const bool match = lstrcmpi(stored, typed) == 0;
+    const bool match = passwordMatches(typed, stored);
     wipe(typed);
     wipe(stored);
     return match;
@@ -225,16 +227,43 @@ void refuseChange(HWND dialog, LPCSTR text, int focusId) {
     SetFocus(GetDlgItem(dialog, focusId));
 }
 
-// Empty New and Retype store an empty value: that removes the password.
+// The file's full name and why it could not be written: a failed save must
+// not look like a changed password.
+void tellPasswordNotStored(HWND dialog, int error) {
+    char directory[144] = {};
+    GetWindowsDirectory(directory, sizeof directory);
+    char text[400];
+    std::snprintf(text, sizeof text, "The new password could not be saved in %s\\%s.\n\n%s.",
+                  directory, programStrings.profileFileName,
+                  error != 0 ? std::strerror(error) : "The file could not be written");
+    MessageBox(dialog, text, programStrings.changePasswordCaption, MB_OK | MB_ICONHAND);
+}
+
+// The hash of newText (an empty value for an empty one, which removes the
+// password) as "Password". False when that failed, error then holding the
+// errno of the failing step (0 when it set none).
+bool storeNewPassword(LPCSTR newText, int& error) {
+    char stored[storedPasswordSize];
+    errno = 0;
+    bool done = hashPassword(newText, stored);
+    if (done) {
+        done = WritePrivateProfileString(programStrings.passwordSection, programStrings.passwordKey,
+                                         stored, programStrings.profileFileName) != FALSE;
+    }
+    error = errno;
+    wipe(stored);
+    return done;
+}
+
 BOOL acceptChange(HWND dialog) {
     char oldText[passwordBufferSize];
     char newText[passwordBufferSize];
     char retypeText[passwordBufferSize];
     readPassword(dialog, oldPasswordEditId, oldText);
-    encodePassword(oldText);
     readPassword(dialog, newPasswordEditId, newText);
     readPassword(dialog, retypePasswordEditId, retypeText);
-    const bool oldWrong = passwordIsSet() && lstrcmpi(oldText, passwordDialogs.storedPassword) != 0;
+    const bool oldWrong =
+        passwordIsSet() && !passwordMatches(oldText, passwordDialogs.storedPassword);
     const bool retypeDiffers = lstrcmpi(newText, retypeText) != 0;
     wipe(oldText);
     wipe(retypeText);
@@ -247,11 +276,14 @@ BOOL acceptChange(HWND dialog) {
         }
         return FALSE;
     }
-    EndDialog(dialog, 1);
-    encodePassword(newText);
-    WritePrivateProfileString(programStrings.passwordSection, programStrings.passwordKey, newText,
-                              programStrings.profileFileName);
+    int error = 0;
+    const bool stored = storeNewPassword(newText, error);
     wipe(newText);
+    if (!stored) {
+        tellPasswordNotStored(dialog, error);
+        return FALSE;
+    }
+    EndDialog(dialog, 1);
     clearAllPasswordEdits(dialog);
     closePasswordHelp(dialog);
     return TRUE;

@@ -1,6 +1,6 @@
 // The three password dialogs: the prompt that guards a protected saver's
 // closing, the Incorrect password notice shown over it, and Change Password,
-// which stores a new encoded password. A typed password lives only in the
+// which stores a new hashed password. A typed password lives only in the
 // dialogs' own buffers and is wiped from them (and from the edit controls)
 // once it has been compared or stored.
 #pragma once
@@ -8,9 +8,8 @@
 #include <cstdint>
 
 #include "platform/win.h"
+#include "shell/password_hash.h"
 
-constexpr int maxPasswordLength = 20;
-constexpr int passwordBufferSize = maxPasswordLength + 1;
 constexpr int promptTitleSize = 40;
 
 // Change Password's controls.
@@ -28,7 +27,7 @@ constexpr int passwordIconId = 108;
 constexpr DWORD passwordHelpContext = 9000;
 
 struct PasswordDialogs {
-    char storedPassword[passwordBufferSize];  // encoded; empty when none is set
+    char storedPassword[storedPasswordSize];  // hashed or encoded; empty when none is set
     std::int16_t invalidNoticeUp;             // the notice is shown over the prompt
     std::int16_t invalidNoticeEnded;
     std::int16_t passwordHelpOpened;  // help was started: close it as the dialog ends

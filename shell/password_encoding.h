@@ -1,12 +1,14 @@
-// How the saver password is stored: upper-cased, then scrambled in place into
-// bytes that a profile value can hold. The encoding is never reversed; a typed
-// password is checked by encoding it and comparing the two encoded forms.
+// The form earlier versions stored the saver password in: upper-cased, then
+// scrambled in place into bytes that a profile value can hold. It can be
+// undone and lets passwords collide, so nothing is stored in it any more; a
+// stored value in it is still checked by encoding the typed password and
+// comparing the two encoded forms (shell/password_hash.h).
 #pragma once
 
 #include "platform/win.h"
 
-// The stored form depends on it: changing it makes every stored password
-// unmatchable.
+// The old stored form depends on it: changing it makes every such stored
+// password unmatchable.
 // With its top three bits set, it turns upper-case letters and digits into
 // storable bytes from 0xA0 up, so the first and last bytes do change; a value
 // such as 0x5A turns them into control bytes, and those steps are skipped.

@@ -5,11 +5,15 @@
 
 namespace headless {
 
-HeadlessBackend::HeadlessBackend(int width, int height, std::time_t startTime)
+HeadlessBackend::HeadlessBackend(int width, int height, std::time_t startTime,
+                                 std::uint32_t startMs)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       startTime_(startTime),
+      startMs_(startMs),
       screen_(static_cast<std::size_t>(width_) * height_, 0),
+      now_(startMs),
+      allowedUntil_(startMs),
       cursor_{static_cast<std::int16_t>(width_ / 2), static_cast<std::int16_t>(height_ / 2)} {}
 
 SIZE HeadlessBackend::screenSize() {
@@ -44,18 +48,27 @@ bool HeadlessBackend::pollInput(platform::InputEvent& event) {
     return true;
 }
 
+// The clock only runs forward, to the earlier of ms and the allowed time.
 void HeadlessBackend::waitUntil(std::uint32_t ms) {
     if (driver_ == nullptr) {
-        now_ = std::max(now_, ms);
+        advanceTo(ms);
         return;
     }
-    if (now_ >= allowedUntil_) {
+    if (platform::msFromTo(allowedUntil_, now_) >= 0) {
         driver_->onIdle(*this);
         if (!input_.empty()) {
             return;
         }
     }
-    now_ = std::max(now_, std::min(ms, allowedUntil_));
+    advanceTo(platform::msFromTo(now_, ms) < platform::msFromTo(now_, allowedUntil_)
+                  ? ms
+                  : allowedUntil_);
+}
+
+void HeadlessBackend::advanceTo(std::uint32_t ms) {
+    if (platform::msFromTo(now_, ms) > 0) {
+        now_ = ms;
+    }
 }
 
 void HeadlessBackend::playSound(const platform::SoundClip& clip) {

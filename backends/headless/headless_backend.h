@@ -34,9 +34,11 @@ struct SoundCall {
 
 class HeadlessBackend : public platform::Backend {
   public:
-    // startTime: local wall-clock time at virtual time 0, seconds since the
-    // epoch. The screen starts black, the pointer at its centre, visible.
-    HeadlessBackend(int width, int height, std::time_t startTime);
+    // startTime: local wall-clock time at the start, seconds since the
+    // epoch; startMs: the virtual clock's value then (a clock started near
+    // its wrap shows what 49.7 days of uptime do). The screen starts black,
+    // the pointer at its centre, visible.
+    HeadlessBackend(int width, int height, std::time_t startTime, std::uint32_t startMs = 0);
 
     SIZE screenSize() override;
     void present(const std::uint32_t* pixels, int width, int height,
@@ -47,7 +49,7 @@ class HeadlessBackend : public platform::Backend {
     // allowed time; once that is reached the driver is called first, and the
     // wait ends at once when input is waiting.
     void waitUntil(std::uint32_t ms) override;
-    std::time_t startTime() override { return startTime_; }
+    std::time_t startTime() override { return startTime_ - startMs_ / 1000; }
     void playSound(const platform::SoundClip& clip) override;
     void stopSound() override;
     void showCursor(bool visible) override { cursorVisible_ = visible; }
@@ -73,13 +75,16 @@ class HeadlessBackend : public platform::Backend {
     const std::vector<SoundCall>& soundCalls() const { return soundCalls_; }
 
   private:
+    void advanceTo(std::uint32_t ms);
+
     int width_;
     int height_;
     std::time_t startTime_;
+    std::uint32_t startMs_;
     std::vector<std::uint32_t> screen_;
     int presentCount_ = 0;
-    std::uint32_t now_ = 0;
-    std::uint32_t allowedUntil_ = 0;
+    std::uint32_t now_;
+    std::uint32_t allowedUntil_;
     Driver* driver_ = nullptr;
     std::deque<platform::InputEvent> input_;
     POINT cursor_;

@@ -16,8 +16,9 @@ class SoundLoggingBackend : public HeadlessBackend {
   public:
     // log: an open stream the lines go to, flushed line by line; null logs
     // nothing.
-    SoundLoggingBackend(int width, int height, std::time_t startTime, std::FILE* log)
-        : HeadlessBackend(width, height, startTime), log_(log) {}
+    SoundLoggingBackend(int width, int height, std::time_t startTime, std::uint32_t startMs,
+                        std::FILE* log)
+        : HeadlessBackend(width, height, startTime, startMs), log_(log) {}
 
     void soundRequested(const platform::SoundRequest& request) override;
 

@@ -105,7 +105,8 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     const int height = options.screenHeight > 0 ? options.screenHeight : kDefaultHeadlessHeight;
     const std::time_t start =
         options.clock.empty() ? std::time(nullptr) : clockSeconds(options.clock);
-    headless::SoundLoggingBackend backend(width, height, start, log.get());
+    headless::SoundLoggingBackend backend(width, height, start, options.clockMs.value_or(0),
+                                          log.get());
     headless::ScriptDriver driver(std::move(steps));
     backend.setDriver(&driver);
     platform::start(backend);
@@ -132,6 +133,9 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
             return refuse(std::string("vantelle: bad host option '") + name +
                           "': only with --headless");
         }
+    }
+    if (options.clockMs) {
+        return refuse("vantelle: bad host option '--clock-ms': only with --headless");
     }
     std::string error;
     sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};

@@ -45,6 +45,25 @@ bool readClockText(const std::string& text, std::tm& local) {
            local.tm_sec <= 59;
 }
 
+// Decimal digits only, within 32 bits.
+bool parseMilliseconds(const std::string& text, std::uint32_t& ms) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    unsigned long long value = 0;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > UINT32_MAX) {
+        return false;
+    }
+    ms = static_cast<std::uint32_t>(value);
+    return true;
+}
+
 // "--name=value" gives value for name, else nothing.
 std::optional<std::string> valueOf(const std::string& argument, const std::string& name) {
     const std::string prefix = "--" + name + "=";
@@ -93,6 +112,11 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             if (std::tm local{}; !readClockText(*v, local))
                 return bad("expected YYYY-MM-DDTHH:MM:SS");
             options.clock = *v;
+        } else if (auto v = valueOf(a, "clock-ms")) {
+            std::uint32_t ms = 0;
+            if (!parseMilliseconds(*v, ms))
+                return bad("expected milliseconds from 0 to 4294967295");
+            options.clockMs = ms;
         } else if (auto v = valueOf(a, "sound-log")) {
             if (v->empty())
                 return bad("expected a file");

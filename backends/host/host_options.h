@@ -1,6 +1,7 @@
 // The host command line: `vantelle [host options] [program command line]`.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ struct HostOptions {
     int screenHeight = 0;
     std::string root;
     std::string script;
-    std::string clock;  // YYYY-MM-DDTHH:MM:SS, validated
+    std::string clock;                     // YYYY-MM-DDTHH:MM:SS, validated
+    std::optional<std::uint32_t> clockMs;  // the millisecond clock at start
     std::string soundLog;
     std::string programCommandLine;  // the program's arguments joined with blanks
 };

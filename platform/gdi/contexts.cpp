@@ -7,10 +7,6 @@
 
 namespace gdi {
 
-// Larger bitmaps are refused rather than risking the host's memory: 64
-// megapixels, four times a big photo.
-constexpr long long maxBitmapPixels = 64LL * 1024 * 1024;
-
 HBITMAP addBitmap(int width, int height) {
     if (width <= 0 || height <= 0 || width > maxBitmapSide || height > maxBitmapSide ||
         static_cast<long long>(width) * height > maxBitmapPixels) {

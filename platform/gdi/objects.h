@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gdi/bitmap_limits.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/surface.h"
@@ -81,9 +82,6 @@ ContextObject* findContext(HDC dc);
 // Removes a context, releasing what is selected into it.
 void removeContext(HDC dc);
 void removeObject(std::uint16_t handle);
-
-// The longest side of a bitmap: coordinates are 16-bit.
-constexpr int maxBitmapSide = 32767;
 
 // A black bitmap; 0 when the size is not positive, too large, or memory
 // runs out.

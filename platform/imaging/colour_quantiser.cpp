@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/imaging/nearest_colour.h"
+
 namespace imaging {
 namespace {
 
@@ -240,52 +242,37 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
     return count;
 }
 
-// Nearest palette colour by squared distance, looked up once per cell of
-// 32 x 64 x 32 levels (the eye tells greens apart best) and then cached.
-class NearestColour {
+// The correction a pixel takes from the errors of its neighbours, bounded:
+// taken whole up to 16 levels, by halves up to 48 and never beyond 32. Where
+// the palette cannot reach the colour wanted, an unbounded error piles up
+// until a far-off colour is chosen, a speck in a smooth sky.
+class BoundedCorrection {
   public:
-    NearestColour(const Palette& palette, int colours)
-        : palette_(palette), colours_(colours), cache_(32 * 64 * 32, 0) {}
-
-    int operator()(int red, int green, int blue) {
-        std::uint16_t& cached = cache_[(red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3)];
-        if (cached == 0) {
-            cached = static_cast<std::uint16_t>(
-                search((red & ~7) + 4, (green & ~3) + 2, (blue & ~7) + 4) + 1);
+    BoundedCorrection() {
+        for (int error = 0; error <= 255; ++error) {
+            const int bounded = error < 16 ? error : error < 48 ? 16 + (error - 16) / 2 : 32;
+            table_[255 + error] = bounded;
+            table_[255 - error] = -bounded;
         }
-        return cached - 1;
+    }
+    int operator()(int sixteenths) const {
+        return table_[255 + std::clamp((sixteenths + 8) >> 4, -255, 255)];
     }
 
   private:
-    int search(int red, int green, int blue) const {
-        int best = 0;
-        int bestDistance = 1 << 30;
-        for (int i = 0; i < colours_; ++i) {
-            const int dr = red - palette_[i].red, dg = green - palette_[i].green,
-                      db = blue - palette_[i].blue;
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = i;
-            }
-        }
-        return best;
-    }
-
-    const Palette& palette_;
-    int colours_;
-    std::vector<std::uint16_t> cache_;  // index + 1; 0 not yet looked up
+    std::array<int, 511> table_{};
 };
 
 // Floyd-Steinberg error diffusion in serpentine order; errors are kept in
-// sixteenths and each wanted colour is clamped to the representable range,
-// so an error never grows past one step.
+// sixteenths, each correction is bounded and each wanted colour is clamped
+// to the representable range.
 template <class Nearest>
 void ditherInto(const DecodedImage& image, const Palette& palette, Nearest& nearest,
                 IndexedImage& out) {
     const int width = image.width;
     const std::size_t rowErrors = static_cast<std::size_t>(width + 2) * 3;
     std::vector<int> thisRow(rowErrors, 0), nextRow(rowErrors, 0);
+    const BoundedCorrection correction;
     for (int y = 0; y < image.height; ++y) {
         const bool forward = y % 2 == 0;
         const std::ptrdiff_t step = forward ? 1 : -1, step3 = step * 3;
@@ -300,9 +287,9 @@ void ditherInto(const DecodedImage& image, const Palette& palette, Nearest& near
         // shares go through memory, off the path from one pixel to the next.
         int aheadRed = 0, aheadGreen = 0, aheadBlue = 0;
         for (int i = 0; i < width; ++i, in += step3, index += step, here += step3, below += step3) {
-            const int r = clampToByte(in[0] + ((here[0] + aheadRed + 8) >> 4));
-            const int g = clampToByte(in[1] + ((here[1] + aheadGreen + 8) >> 4));
-            const int b = clampToByte(in[2] + ((here[2] + aheadBlue + 8) >> 4));
+            const int r = clampToByte(in[0] + correction(here[0] + aheadRed));
+            const int g = clampToByte(in[1] + correction(here[1] + aheadGreen));
+            const int b = clampToByte(in[2] + correction(here[2] + aheadBlue));
             const int chosen = nearest(r, g, b);
             *index = static_cast<std::uint8_t>(chosen);
             const Rgb got = palette[chosen];

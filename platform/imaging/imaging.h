@@ -13,8 +13,15 @@ constexpr WORD JPEG_OPTION_PREVIEW = 0x0004;  // reduced scale, one fast pass
 
 // parameterBlock holds ten words: 8, 256, the options, then zeros. Writes 0
 // to *status and returns the block on success; on failure writes a nonzero
-// status and returns 0.
+// status and returns 0. Words 3 and 4, when nonzero, are the smallest width
+// and height wanted: without the preview option the picture is decoded at
+// the smallest of libjpeg's scales (eighths) at which it is still that large
+// as shown, and at full size when no smaller one is.
 HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status);
+
+// The picture's width and height as shown (upright), read from its headers
+// without decoding it; 0, or -1 when the file is no JPEG that could expand.
+int PICQUERYJPEG(LPCSTR path, WORD* width, WORD* height);
 
 // --- WIMJEXP ---
 // 0 when the file is a PNG image that can be expanded, judged from its

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "platform/imaging/colour_quantiser.h"
 #include "platform/imaging/exif_orientation.h"
@@ -31,10 +33,18 @@ DecoderTraps& trapsOf(j_common_ptr info) {
     std::longjmp(trapsOf(info).escape, 1);
 }
 
-// A warning means the data are damaged: the picture is refused, not shown
-// half grey.
+// Warnings that leave every pixel of the picture as stored: stray bytes
+// between segments (common in camera and phone files) and unknown version
+// or colour-transform codes in the headers.
+bool leavesThePictureWhole(int messageCode) {
+    return messageCode == JWRN_EXTRANEOUS_DATA || messageCode == JWRN_ADOBE_XFORM ||
+           messageCode == JWRN_JFIF_MAJOR;
+}
+
+// Any other warning means the picture data are cut short or damaged: the
+// picture is refused, not shown half grey.
 void onMessage(j_common_ptr info, int level) {
-    if (level < 0) {
+    if (level < 0 && !leavesThePictureWhole(info->err->msg_code)) {
         abandonDecode(info);
     }
 }
@@ -107,9 +117,36 @@ void readRows(j_decompress_ptr info, DecodedImage& out) {
     }
 }
 
-// Runs libjpeg between one setjmp and its longjmps; `result` lives in the
-// caller, so nothing with a destructor is skipped when libjpeg gives up.
-bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeResult& result) {
+// Orientations 5 to 8 turn the picture a quarter: its stored width is its
+// shown height.
+bool turnsAQuarter(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+
+// Sets libjpeg up on the data and reads the headers; false when they are no
+// JPEG's or the picture is over the limits.
+bool readHeaders(jpeg_decompress_struct& info, DecoderTraps& traps, const std::uint8_t* data,
+                 std::size_t size) {
+    jpeg_create_decompress(&info);
+    traps.progress.progress_monitor = onProgress;
+    info.progress = &traps.progress;
+    info.mem->max_memory_to_use = static_cast<long>(maxWorkingBytes);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        return false;
+    }
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    return pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3,
+                          size + coefficientBytes(info));
+}
+
+// Reads the headers and runs `work` on the decoder between one setjmp and
+// libjpeg's longjmps: what `work` fills lives in the caller, and `work`
+// itself holds nothing with a destructor, so nothing is skipped when libjpeg
+// gives up. False when the headers or `work` fail.
+template <class Work>
+bool withDecoder(const std::uint8_t* data, std::size_t size, Work work) {
     jpeg_decompress_struct info;
     DecoderTraps traps;
     info.err = jpeg_std_error(&traps.errors);
@@ -119,39 +156,45 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, DecodeR
         jpeg_destroy_decompress(&info);
         return false;
     }
-    jpeg_create_decompress(&info);
-    traps.progress.progress_monitor = onProgress;
-    info.progress = &traps.progress;
-    info.mem->max_memory_to_use = static_cast<long>(maxWorkingBytes);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    if (!pictureAllowed(info.image_width, info.image_height, grey ? 1 : 3,
-                        size + coefficientBytes(info))) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-    if (forPreview) {
-        info.scale_num =
-            static_cast<unsigned>(previewScaleEighths(info.image_width, info.image_height));
-        info.scale_denom = 8;
-    }
-    result.orientation = orientationFromMarkers(&info);
-    jpeg_start_decompress(&info);
-    result.image.width = static_cast<int>(info.output_width);
-    result.image.height = static_cast<int>(info.output_height);
-    result.image.grey = grey;
-    result.image.allocate();
-    readRows(&info, result.image);
-    jpeg_finish_decompress(&info);
+    const bool done = readHeaders(info, traps, data, size) && work(info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return done;
+}
+
+bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, ShownSize cover,
+            DecodeResult& result) {
+    return withDecoder(data, size, [&](jpeg_decompress_struct& info) {
+        const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+        const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+        result.orientation = orientationFromMarkers(&info);
+        if (turnsAQuarter(result.orientation)) {
+            std::swap(cover.width, cover.height);
+        }
+        const int eighths = forPreview ? previewScaleEighths(info.image_width, info.image_height)
+                                       : coverScaleEighths(info.image_width, info.image_height,
+                                                           cover.width, cover.height);
+        info.scale_num = static_cast<unsigned>(eighths);
+        info.scale_denom = 8;
+        jpeg_start_decompress(&info);
+        result.image.width = static_cast<int>(info.output_width);
+        result.image.height = static_cast<int>(info.output_height);
+        result.image.grey = grey;
+        result.image.allocate();
+        readRows(&info, result.image);
+        jpeg_finish_decompress(&info);
+        return true;
+    });
+}
+
+bool readShownSize(const std::uint8_t* data, std::size_t size, ShownSize& shown) {
+    return withDecoder(data, size, [&](jpeg_decompress_struct& info) {
+        shown = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+        if (turnsAQuarter(orientationFromMarkers(&info))) {
+            std::swap(shown.width, shown.height);
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -166,10 +209,24 @@ int previewScaleEighths(int width, int height) {
     return 8;
 }
 
-std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t size,
-                                       bool forPreview) {
+int coverScaleEighths(int width, int height, int coverWidth, int coverHeight) {
+    if (coverWidth <= 0 || coverHeight <= 0) {
+        return 8;
+    }
+    // libjpeg rounds a scaled side up.
+    auto scaled = [](long side, int eighths) { return (side * eighths + 7) / 8; };
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        if (scaled(width, eighths) >= coverWidth && scaled(height, eighths) >= coverHeight) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t size, bool forPreview,
+                                       ShownSize cover) {
     DecodeResult decoded;
-    if (!decode(data, size, forPreview, decoded)) {
+    if (!decode(data, size, forPreview, cover, decoded)) {
         return std::nullopt;
     }
     IndexedImage picture =
@@ -177,6 +234,14 @@ std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t siz
     decoded.image = DecodedImage();
     applyOrientation(picture, decoded.orientation);
     return picture;
+}
+
+std::optional<ShownSize> jpegShownSize(const std::uint8_t* data, std::size_t size) {
+    ShownSize shown;
+    if (!readShownSize(data, size, shown)) {
+        return std::nullopt;
+    }
+    return shown;
 }
 
 }  // namespace imaging

@@ -27,6 +27,7 @@ HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status) {
         return HGLOBAL();
     }
     const bool forPreview = (parameterBlock[2] & JPEG_OPTION_PREVIEW) != 0;
+    const imaging::ShownSize cover{parameterBlock[3], parameterBlock[4]};
     std::optional<imaging::IndexedImage> picture;
     {
         std::vector<std::uint8_t> bytes;
@@ -34,7 +35,7 @@ HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status) {
             outcome = statusUnreadableFile;
             return HGLOBAL();
         }
-        picture = imaging::expandJpeg(bytes.data(), bytes.size(), forPreview);
+        picture = imaging::expandJpeg(bytes.data(), bytes.size(), forPreview, cover);
     }
     if (!picture) {
         outcome = statusBadPicture;
@@ -43,4 +44,23 @@ HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status) {
     const HGLOBAL block = imaging::packedDibBlock(*picture);
     outcome = block ? statusDone : statusNoMemory;
     return block;
+}
+
+int PICQUERYJPEG(LPCSTR path, WORD* width, WORD* height) {
+    std::vector<std::uint8_t> bytes;
+    if (!imaging::readDriveFile(path, bytes)) {
+        return -1;
+    }
+    const std::optional<imaging::ShownSize> shown =
+        imaging::jpegShownSize(bytes.data(), bytes.size());
+    if (!shown) {
+        return -1;
+    }
+    if (width != nullptr) {
+        *width = static_cast<WORD>(shown->width);
+    }
+    if (height != nullptr) {
+        *height = static_cast<WORD>(shown->height);
+    }
+    return 0;
 }

@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/gdi/bitmap_limits.h"
+
 namespace imaging {
 
-constexpr std::uint64_t maxPixels = 100'000'000;
+// A picture becomes a bitmap, so it is held to the drawing layer's limits
+// before it is decoded (the program keeps sizes in signed 16-bit fields).
+constexpr std::uint64_t maxPixels = gdi::maxBitmapPixels;
+constexpr std::uint32_t maxSide = gdi::maxBitmapSide;
 constexpr std::uint64_t maxWorkingBytes = std::uint64_t{1} << 30;
-// The program keeps sizes in signed 16-bit fields.
-constexpr std::uint32_t maxSide = 32767;
 
 // True when a width x height picture, decoded at bytesPerPixel with
 // extraBytes already held (the file), stays inside the limits: the decoded

@@ -9,6 +9,7 @@ void reset() {
     resetMemory();
     resetDrives();
     resetErrorMode();
+    resetClock();
 }
 
 }  // namespace kernel

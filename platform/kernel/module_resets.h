@@ -7,5 +7,6 @@ void resetDrives();
 void closeAllFiles();
 void resetMemory();
 void resetErrorMode();
+void resetClock();
 
 }  // namespace kernel

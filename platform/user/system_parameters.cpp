@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/backend.h"
+#include "platform/kernel/drive_map.h"
+#include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
+#include "platform/user/windows/desktop_wallpaper.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -58,12 +62,39 @@ BOOL setTimeout(UINT seconds, UINT flags) {
     return finish(flags, written, windowsSection);
 }
 
+// A bare file name is looked for in the Windows directory, as of old.
+std::optional<std::filesystem::path> wallpaperHostPath(LPCSTR path) {
+    const std::string name = path;
+    const bool bare = name.find_first_of(":\\") == std::string::npos;
+    const auto host = kernel::hostPath(
+        bare ? (std::string(kernel::windowsDirectory) + "\\" + name).c_str() : path);
+    std::error_code error;
+    if (!host || !std::filesystem::is_regular_file(*host, error)) {
+        return std::nullopt;
+    }
+    return host;
+}
+
+// Only a run whose windows sit on the user's desktop hands the wallpaper on:
+// a headless run never touches the host's desktop.
+void showOnHostDesktop(LPCSTR path) {
+    platform::Backend* backend = platform::backend();
+    if (path == nullptr || path[0] == '\0' || backend == nullptr ||
+        !backend->showsDesktopWindows()) {
+        return;
+    }
+    if (const auto host = wallpaperHostPath(path)) {
+        handWallpaperToDesktop(*host);
+    }
+}
+
 BOOL setWallpaper(LPCSTR path, UINT flags) {
     bool written = true;
     if (flags & SPIF_UPDATEINIFILE) {
         written =
             WriteProfileString(desktopSection, wallpaperKey, path != nullptr ? path : "") != FALSE;
     }
+    showOnHostDesktop(path);
     return finish(flags, written, desktopSection);
 }
 

@@ -8,13 +8,15 @@ using host::parseHostOptions;
 
 TEST(HostOptions, HostOptionsThenTheProgramLineJoinedWithBlanks) {
     auto r = parseHostOptions({"--headless", "--screen=640x480", "--root=/tmp/r",
-                               "--clock=2005-03-05T00:05:09", "/s", "--not-mine", "x"});
+                               "--clock=2005-03-05T00:05:09", "--clock-ms=4294947296", "/s",
+                               "--not-mine", "x"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->screenWidth, 640);
     EXPECT_EQ(r.options->screenHeight, 480);
     EXPECT_EQ(r.options->root, "/tmp/r");
     EXPECT_EQ(r.options->clock, "2005-03-05T00:05:09");
+    EXPECT_EQ(r.options->clockMs, 4294947296u);
     EXPECT_EQ(r.options->programCommandLine, "/s --not-mine x");
 }
 
@@ -34,7 +36,10 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
                          "--root=",
                          "--frobnicate",
                          "--clock=2005-03-05T-1:05:09",
-                         "--clock=2005-03-+5T00:05:09"};
+                         "--clock=2005-03-+5T00:05:09",
+                         "--clock-ms=4294967296",
+                         "--clock-ms=-1",
+                         "--clock-ms="};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;

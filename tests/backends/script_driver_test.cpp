@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/win.h"
+#include "tests/support/headless_platform.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ struct ScriptRun {
 };
 
 // Runs the message loop of one window with a 50 ms timer under script until
-// the script ends.
-ScriptRun runScript(const std::string& script) {
+// the script ends, the virtual clock starting at startMs.
+ScriptRun runScript(const std::string& script, std::uint32_t startMs = 0) {
     std::string error;
     auto steps = headless::parseScript(script, "test", error);
     EXPECT_TRUE(steps) << error;
-    headless::HeadlessBackend backend(64, 48, 0);
+    headless::HeadlessBackend backend(64, 48, 0, startMs);
     headless::ScriptDriver driver(std::move(*steps));
     backend.setDriver(&driver);
     platform::start(backend);
@@ -70,6 +71,14 @@ TEST(ScriptDriver, WaitsRunTheVirtualClockWithEveryTickBeforeTheRunEnds) {
     EXPECT_EQ(run.exitCode, 124);
     EXPECT_EQ(run.endMs, 1250u);
     EXPECT_EQ(ticks, 25);
+}
+
+TEST(ScriptDriver, WaitsRunTheClockOnAcrossItsWrap) {
+    const ScriptRun run =
+        runScript("wait 1000\nwait 30000\n", testing_support::kClockStartBeforeWrap);
+    EXPECT_EQ(run.exitCode, 124);
+    EXPECT_EQ(run.endMs, testing_support::kClockStartBeforeWrap + 31000);
+    EXPECT_EQ(ticks, 620);
 }
 
 }  // namespace

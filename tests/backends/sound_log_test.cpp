@@ -17,7 +17,7 @@ TEST(SoundLog, OneLinePerRequestAtItsVirtualTime) {
     std::FILE* log = std::fopen((root.path() / "sound.log").c_str(), "w");
     ASSERT_NE(log, nullptr);
     {
-        headless::SoundLoggingBackend backend(64, 48, 0, log);
+        headless::SoundLoggingBackend backend(64, 48, 0, 0, log);
         platform::start(backend);
         kernel::configureDrives(root.path().string());
         sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), SND_ASYNC | SND_MEMORY);

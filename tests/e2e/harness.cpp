@@ -66,6 +66,16 @@ bool installed(const std::string& tool) {
     return runProgram({"sh", "-c", "command -v \"$0\" >/dev/null", tool}).exitCode == 0;
 }
 
+bool waitForXFocus(const std::string& display, const std::string& title) {
+    const std::string check = "test \"$(xdotool getwindowfocus getwindowname)\" = \"$0\"";
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (runProgram({"sh", "-c", check, title}, {"DISPLAY=" + display}, "", 10000).exitCode == 0)
+            return true;
+        pause(50);
+    }
+    return false;
+}
+
 bool captureDisplay(const std::string& display, const std::string& file,
                     headless::Screenshot& out) {
     std::string error;

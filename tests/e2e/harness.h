@@ -63,6 +63,11 @@ class VirtualDisplay {
     std::string name_;
 };
 
+// Whether the window of that title has the X focus within some seconds:
+// keys go wherever the focus is, and a window takes it a moment after it
+// is shown.
+bool waitForXFocus(const std::string& display, const std::string& title);
+
 // The X display's root window as import captures it into file, read back.
 bool captureDisplay(const std::string& display, const std::string& file, headless::Screenshot& out);
 

@@ -85,11 +85,11 @@ class ImageListFromDirectory : public ::testing::Test {
         return {imageFiles.ImageList, imageFiles.ImageList + imageFiles.imageCount};
     }
     bool isSelected(int item) const { return SendMessage(list, LB_GETSEL, item, 0) > 0; }
-    void select(std::initializer_list<const char*> names) {
+    void select(const std::vector<std::string>& names) {
         settings.numberOfSelections = static_cast<std::int16_t>(names.size());
-        int i = 0;
-        for (const char* name : names) {
-            copyText(settings.selections[i++], name);
+        for (int i = 0; i < maxSelections; ++i) {
+            copyText(settings.selections[i],
+                     i < static_cast<int>(names.size()) ? names[i].c_str() : "");
         }
     }
 
@@ -124,7 +124,7 @@ TEST_F(ImageListFromDirectory, TakesOnlyTheFirst256Names) {
 
 TEST_F(ImageListFromDirectory, SelectionMatchesInOrderUntilANameIsMissing) {
     const struct {
-        std::initializer_list<const char*> selection;
+        std::vector<std::string> selection;
         std::int16_t display;
         std::int16_t matched;
         std::vector<int> selectedItems;
@@ -140,15 +140,42 @@ TEST_F(ImageListFromDirectory, SelectionMatchesInOrderUntilANameIsMissing) {
         select(c.selection);
         copyText(settings.selectionDirectory, "c:\\pics");
         fillImageList(list, "c:\\pics");
-        EXPECT_EQ(settings.numberOfSelections, c.matched) << *c.selection.begin();
+        EXPECT_EQ(settings.numberOfSelections, c.matched) << c.selection[0];
         std::vector<int> selected;
         for (int i = 0; i < imageFiles.imageCount; ++i) {
             if (isSelected(i)) {
                 selected.push_back(i);
             }
         }
-        EXPECT_EQ(selected, c.selectedItems) << *c.selection.begin();
+        EXPECT_EQ(selected, c.selectedItems) << c.selection[0];
     }
+}
+
+// Each list is matched against the whole stored selection, which no
+// recount changes, up to the table's size.
+TEST_F(ImageListFromDirectory, ASelectionThatShrankInOneDirectoryGrowsBackInAnother) {
+    root.writeFile("c/few/a.bmp", "x");
+    settings.imageDisplay = 1;
+    select({"a.bmp", "c.jpg", "d.imj"});
+    EXPECT_EQ(fillImageList(list, "c:\\few"), 1);
+    EXPECT_EQ(settings.numberOfSelections, 1);
+    EXPECT_STREQ(settings.selections[2], "d.imj");
+    fillImageList(list, "c:\\pics");
+    EXPECT_EQ(settings.numberOfSelections, 3);
+    EXPECT_TRUE(isSelected(2) && isSelected(3));
+
+    std::vector<std::string> all;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "p" + std::to_string(1000 + i) + ".bmp";
+        root.writeFile("c/many/" + name, "x");
+        all.push_back(name);
+    }
+    all.resize(maxSelections);
+    select(all);
+    fillImageList(list, "c:\\few");
+    EXPECT_EQ(settings.numberOfSelections, 0);
+    fillImageList(list, "c:\\many");
+    EXPECT_EQ(settings.numberOfSelections, maxSelections);
 }
 
 TEST_F(ImageListFromDirectory, ASelectionOfAnotherDirectoryIsLeftAlone) {
@@ -169,8 +196,9 @@ TEST_F(ImageListFromDirectory, CaptureSelectionTakesTheSelectedItemsInListOrder)
     EXPECT_EQ(captureSelection(list), 2);
     EXPECT_STREQ(settings.selections[0], "a.bmp");
     EXPECT_STREQ(settings.selections[1], "b.pic");
-    EXPECT_STREQ(settings.selections[2], "c.jpg");
-    // The entry left over beyond the count is not matched back in.
+    // The entry left over beyond the count is emptied, so it is not matched
+    // back in.
+    EXPECT_STREQ(settings.selections[2], "");
     settings.imageDisplay = 1;
     markSelection(list);
     EXPECT_EQ(settings.numberOfSelections, 2);

@@ -120,14 +120,9 @@ int pixelsOfColour(HeadlessPlatform& platform, std::uint32_t colour, RECT area =
 }
 
 void writeRedPicture(HeadlessPlatform& platform) {
-    testing_support::BmpImage red;
-    red.width = 64;
-    red.height = 48;
-    red.bitCount = 24;
-    red.pixels = testing_support::packRows(64, 48, 24, false, [](int, int) { return 0xFF0000u; });
     std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
     ASSERT_TRUE(testing_support::writeBytes(platform.root().drive('c') / "vantelle" / "red.bmp",
-                                            testing_support::bmpFile(red)));
+                                            testing_support::solidBmpFile(64, 48, 0xFF0000)));
 }
 
 TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
@@ -144,6 +139,31 @@ TEST(SaverWindow, ThePicturesFollowTheLogoAndLeaveNothingLive) {
     platform.pressKey(VK_ESCAPE);
     EXPECT_TRUE(platform.runFor(100));
     expectNothingLive();
+}
+
+// With no collections, and with every collection empty: black, and the list
+// read again at each pause. Once shown, the picture stays ("Forever").
+TEST(SaverWindow, AnEmptyListIsReadAgainEachPauseSoPicturesCopiedInLaterAppear) {
+    const char* profiles[] = {
+        "",
+        "Image Changes=1\nNumber of Collections=2\nCurrent Collection=1\n"
+        "Collection Number 1=First, c:\\vantelle\nCollection Number 2=Second, c:\\second\n",
+    };
+    for (const char* collections : profiles) {
+        HeadlessPlatform platform;
+        std::filesystem::create_directories(platform.root().drive('c') / "vantelle");
+        std::filesystem::create_directories(platform.root().drive('c') / "second");
+        platform.root().writeFile(
+            "c/windows/vantelle.ini",
+            std::string("[ScreenSaver.Vantelle]\nImage Effects=0\nCalendar=0\nImage Pauses=18\n") +
+                collections);
+        ASSERT_TRUE(testing_support::startSaver());
+        EXPECT_FALSE(platform.runFor(7000));
+        EXPECT_EQ(pixelsOfColour(platform, 0x000000), 640 * 480) << collections;
+        writeRedPicture(platform);
+        EXPECT_FALSE(platform.runFor(4500));
+        EXPECT_GT(pixelsOfColour(platform, 0xFF0000), 64 * 48) << collections;
+    }
 }
 
 TEST(SaverWindow, TheCalendarIsDrawnOnceTheLogoHasGoneAndOnlyWithPictures) {

@@ -250,14 +250,44 @@ TEST_F(SlideSequencerTest, UnloadablePicturesAreSkippedOnePerStep) {
     EXPECT_TRUE(screenShowsPicture());
 }
 
-TEST_F(SlideSequencerTest, NothingLoadableTriesOneEntryPerStepForEver) {
+// A pass that loads nothing ends in the pause of an empty list, in which
+// nothing is decoded, not even a picture fixed meanwhile; the next pass
+// tries it again.
+TEST_F(SlideSequencerTest, APassThatLoadsNothingRestsAnEmptyListsPauseBeforeTheNext) {
     useList("pics", {"a.bmp", "b.bmp"});
-    std::filesystem::remove_all(screen.root().path() / "c/pics");
-    for (int step = 0; step < 7; ++step) {
-        EXPECT_EQ(stepSlideSequencer(window), -1);
-        EXPECT_EQ(sequencer.slideIndex, step % 2 + 1);
+    for (const char* name : {"c/pics/a.bmp", "c/pics/b.bmp"}) {
+        screen.root().writeFile(name, "BM not a picture");
     }
+    for (int pass = 0; pass < 2; ++pass) {
+        saver.TickCountdown = 0;
+        EXPECT_EQ(stepSlideSequencer(window), -1);
+        EXPECT_EQ(stepSlideSequencer(window), -1);
+        EXPECT_EQ(saver.TickCountdown, 0) << pass;
+        if (pass == 1) {
+            screen.root().writeFile("c/pics/a.bmp", blockBitmapFile(screenWidth, screenHeight));
+        }
+        EXPECT_EQ(stepSlideSequencer(window), -1);
+        EXPECT_EQ(sequencer.slideIndex, 0) << pass;
+        EXPECT_EQ(saver.TickCountdown, 2000 / 50) << pass;
+        EXPECT_TRUE(screenIsBlack()) << pass;
+    }
+    EXPECT_EQ(stepSlideSequencer(window), 0);
+    EXPECT_STREQ(sequencer.slideName, "a.bmp");
+    EXPECT_TRUE(screenShowsPicture());
+}
+
+// The one picture of the list is broken: it is decoded once a pass, with the
+// pause of an empty list between, never on every tick.
+TEST_F(SlideSequencerTest, ABrokenOnlyPictureIsNotDecodedOnTheNextTick) {
+    useList("pics", {"big.bmp"});
+    screen.root().writeFile("c/pics/big.bmp", "BM not a picture");
+    EXPECT_EQ(stepSlideSequencer(window), -1);
+    screen.root().writeFile("c/pics/big.bmp", blockBitmapFile(screenWidth, screenHeight));
+    EXPECT_EQ(stepSlideSequencer(window), -1);
+    EXPECT_EQ(saver.TickCountdown, 2000 / 50);
     EXPECT_TRUE(screenIsBlack());
+    EXPECT_EQ(stepSlideSequencer(window), 0);
+    EXPECT_TRUE(screenShowsPicture());
 }
 
 TEST_F(SlideSequencerTest, SelectionShowsItsNamesAndSkipsAMissingOne) {
@@ -433,6 +463,22 @@ TEST_F(CollectionChangeTest, SequentiallyFromAStoredZeroStartsAtTheFirst) {
     useCollections(2, -1);
     settings.imageChanges = changeSequentially;
     EXPECT_EQ(namesShown(3), (std::vector<std::string>{"s.bmp", "a.bmp", "b.bmp"}));
+}
+
+// One, an empty one, three: the empty one is black for its pause, then passed
+// over as the saver's tick does once the pause is over.
+TEST_F(CollectionChangeTest, ACollectionWithoutPicturesIsPassedOverAfterItsPause) {
+    useCollections(3, 2);
+    std::filesystem::remove(screen.root().path() / "c/beta" / pictureOf(1));
+    settings.imageChanges = changeSequentially;
+    EXPECT_EQ(namesShown(2), (std::vector<std::string>{"s.bmp", "a.bmp"}));
+    EXPECT_EQ(stepSlideSequencer(window), -1);
+    EXPECT_EQ(settings.currentCollection, 1);
+    EXPECT_EQ(imageFiles.imageCount, 0);
+    EXPECT_EQ(saver.TickCountdown, 2000 / 50);
+    EXPECT_TRUE(screenIsBlack());
+    passOverList();
+    EXPECT_EQ(namesShown(2), (std::vector<std::string>{"g.bmp", "a.bmp"}));
 }
 
 class DailyChangeTest : public CollectionChangeTest {

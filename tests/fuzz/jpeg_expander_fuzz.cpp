@@ -1,7 +1,7 @@
-// Any bytes as a JPEG file, expanded for the screen and for the preview.
+// Any bytes as a JPEG file: its size queried, and expanded for the screen at
+// full size and at a reduced scale, and for the preview.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 
 #include "fuzz_drive.h"
 #include "platform/imaging/imaging.h"
@@ -9,9 +9,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* path = fuzz_drive::writeInput(data, size, "jpg");
-    for (const WORD options :
-         {JPEG_OPTION_SCREEN, WORD{JPEG_OPTION_SCREEN | JPEG_OPTION_PREVIEW}}) {
-        WORD parameters[10] = {8, 256, options};
+    WORD width = 0, height = 0;
+    PICQUERYJPEG(path, &width, &height);
+    const struct {
+        WORD options, coverWidth, coverHeight;
+    } requests[] = {
+        {JPEG_OPTION_SCREEN, 0, 0},
+        {JPEG_OPTION_SCREEN, 24, 16},
+        {WORD{JPEG_OPTION_SCREEN | JPEG_OPTION_PREVIEW}, 0, 0},
+    };
+    for (const auto& request : requests) {
+        WORD parameters[10] = {8, 256, request.options, request.coverWidth, request.coverHeight};
         WORD status = 0;
         const HGLOBAL block = PICEXPANDJPEGTODIB(path, parameters, &status);
         if ((status == 0) != static_cast<bool>(block)) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/saver_state.h"
+#include "images/fit_picture.h"
 #include "images/load_picture.h"
 #include "platform/faults.h"
+#include "settings/settings_store.h"
 #include "tests/images/images_fixture.h"
 #include "tests/support/picture_files.h"
 
@@ -79,6 +82,64 @@ TEST_F(CompressedPictures, LoadPictureChoosesTheDecoderByExtension) {
                   c.result)
             << c.name;
         releasePicture(picture);
+    }
+}
+
+// The saver's load of a JPEG against decoding it at full size and fitting
+// that: the same size and place always; the same pixels unless the fit
+// shrinks it, when the reduced decode's pixels differ only a little.
+TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
+    const struct {
+        const char* name;
+        bool fullScreen, calendar, border;
+        int pictureWidth, pictureHeight;
+        bool shrinks;
+    } cases[] = {
+        // Decoded at 6/8, 375 x 282, which fitted by its own size would be
+        // 319 pixels wide.
+        {"shrunk to fill", true, false, false, 500, 375, true},
+        {"shrunk beside the calendar", false, true, false, 500, 375, true},
+        {"shrunk into the frame", false, false, true, 500, 375, true},
+        {"enlarged", true, false, false, 100, 75, false},
+        {"at its own size, cut off", false, false, false, 500, 375, false},
+    };
+    saver.sequencerBusy = 1;
+    saver.panelPicture.width = 168;
+    HWND window = makeWindow(320, 240);
+    const auto before = liveCounts();
+    for (const auto& c : cases) {
+        settings.fullScreen = c.fullScreen;
+        settings.calendar = c.calendar;
+        settings.border = c.border;
+        const std::string path = writePicture(
+            "photo.jpg", bytesOf(picture_files::makeJpeg(
+                             c.pictureWidth, c.pictureHeight,
+                             picture_files::gradientPhoto(c.pictureWidth, c.pictureHeight))));
+        Picture screen{}, full{};
+        ASSERT_EQ(loadPicture(window, screen, path.c_str(), c.fullScreen, 0), 0) << c.name;
+        ASSERT_EQ(loadJpegPicture(window, full, path.c_str(), 0), 0) << c.name;
+        ASSERT_EQ(fitPicture(window, full, c.fullScreen), 0) << c.name;
+        ASSERT_EQ(screen.width, full.width) << c.name;
+        ASSERT_EQ(screen.height, full.height) << c.name;
+        EXPECT_EQ(screen.x, full.x) << c.name;
+        EXPECT_EQ(screen.y, full.y) << c.name;
+        const auto shown = bitmapPixels(screen.bitmap, screen.width, screen.height);
+        const auto expected = bitmapPixels(full.bitmap, full.width, full.height);
+        if (c.shrinks) {
+            double difference = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                for (int shift : {0, 8, 16}) {
+                    difference += std::abs(static_cast<int>(shown[i] >> shift & 0xFF) -
+                                           static_cast<int>(expected[i] >> shift & 0xFF));
+                }
+            }
+            EXPECT_LT(difference / (3.0 * shown.size()), 6.0) << c.name;
+        } else {
+            EXPECT_EQ(shown, expected) << c.name;
+        }
+        releasePicture(screen);
+        releasePicture(full);
+        EXPECT_EQ(liveCounts(), before) << c.name;
     }
 }
 

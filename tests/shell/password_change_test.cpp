@@ -58,11 +58,15 @@ constexpr const char* missing = "(missing)";
 struct ChangePasswordRun {
     HeadlessPlatform platform;
 
-    explicit ChangePasswordRun(const char* stored) {
+    std::string initialValue;
+
+    explicit ChangePasswordRun(const char* stored, testing_support::PasswordForm form =
+                                                       testing_support::PasswordForm::hashed) {
         testing_support::startConfiguration();
         loadStrings();
         platform.root().writeFile("c/windows/vantelle.ini",
-                                  testing_support::passwordProfile(stored, 1));
+                                  testing_support::passwordProfile(stored, 1, form));
+        initialValue = storedPassword();
     }
     ~ChangePasswordRun() { removeHelpKeyFilter(); }
 
@@ -78,8 +82,18 @@ struct ChangePasswordRun {
         SetFocus(GetDlgItem(dialog, editId));
         platform.typeText(text);
     }
+    // A step that finds a message box over dialog with that caption and
+    // text, and closes it.
+    Step messageBox(const HWND& dialog, std::string caption, std::string text) {
+        return [this, &dialog, caption, text](HWND box) {
+            EXPECT_NE(box, dialog);
+            EXPECT_EQ(textOf(box), caption);
+            EXPECT_TRUE(showsText(box, text)) << text;
+            platform.pressKey(VK_RETURN);
+        };
+    }
     std::string storedPassword() {
-        char text[64] = {};
+        char text[storedPasswordSize] = {};
         GetPrivateProfileString("ScreenSaver", "Password", missing, text, sizeof text,
                                 "vantelle.ini");
         return text;
@@ -139,29 +153,33 @@ TEST(ChangePassword, WithAPasswordNewAndRetypeWaitForTheOldOne) {
                               change.platform.pressKey(VK_ESCAPE);
                           }}),
               0);
-    EXPECT_EQ(change.storedPassword(), testing_support::encodedPassword("secret"));
+    EXPECT_EQ(change.storedPassword(), change.initialValue);
 }
 
-TEST(ChangePassword, StoresTheNewPasswordEncodedAndRemovesItWhenNewIsLeftEmpty) {
+// An old scrambled value is accepted as the old password and replaced by a
+// hash.
+TEST(ChangePassword, StoresTheNewPasswordHashedAndRemovesItWhenNewIsLeftEmpty) {
+    using testing_support::PasswordForm;
     const struct {
         const char* stored;
         const char* oldText;
         const char* newText;
         const char* retypeText;
-        std::string expected;
+        const char* storedFor;  // the password the new value stands for; "" none
+        PasswordForm form = PasswordForm::hashed;
     } cases[] = {
-        {nullptr, "", "Hello", "hello",
-         testing_support::encodedPassword("HELLO")},  // retyped in another case
-        {"secret", "SECRET", "new one", "new one", testing_support::encodedPassword("NEW ONE")},
+        {nullptr, "", "Hello", "hello", "HELLO"},  // retyped in another case
+        {"secret", "SECRET", "new one", "new one", "new one"},
         {"secret", "secret", "", "", ""},
-        {"", "", "abc", "abc", testing_support::encodedPassword("ABC")},
+        {"", "", "abc", "abc", "abc"},
         // Each field takes 20 characters.
         {nullptr, "", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy",
-         testing_support::encodedPassword("ABCDEFGHIJKLMNOPQRST")},
+         "abcdefghijklmnopqrst"},
         {"abcdefghijklmnopqrst", "abcdefghijklmnopqrstuvwxy", "", "", ""},
+        {"Secret", "secret", "fresh", "FRESH", "fresh", PasswordForm::encoded},
     };
     for (const auto& c : cases) {
-        ChangePasswordRun change(c.stored);
+        ChangePasswordRun change(c.stored, c.form);
         EXPECT_EQ(change.run({[&](HWND d) { change.typeInto(d, oldPasswordEditId, c.oldText); },
                               [&](HWND d) { change.typeInto(d, newPasswordEditId, c.newText); },
                               [&](HWND d) {
@@ -174,8 +192,41 @@ TEST(ChangePassword, StoresTheNewPasswordEncodedAndRemovesItWhenNewIsLeftEmpty) 
                               }}),
                   1)
             << c.newText;
-        EXPECT_EQ(change.storedPassword(), c.expected) << c.newText;
+        const std::string stored = change.storedPassword();
+        if (c.storedFor[0] == '\0') {
+            EXPECT_EQ(stored, "") << c.newText;
+        } else {
+            EXPECT_EQ(stored.rfind("$y$", 0), 0u) << c.newText << ": " << stored;
+            EXPECT_TRUE(passwordMatches(c.storedFor, stored.c_str())) << c.newText;
+        }
     }
+}
+
+// Here the profile file is a link into a folder that does not exist, so its
+// replacement cannot be made.
+TEST(ChangePassword, APasswordThatCannotBeSavedIsToldAndTheDialogStaysOpen) {
+    ChangePasswordRun change(nullptr);
+    const auto profile = change.platform.root().path() / "c/windows/vantelle.ini";
+    std::filesystem::remove(profile);
+    std::filesystem::create_symlink("gone/vantelle.ini", profile);
+    HWND dialog{};
+    EXPECT_EQ(change.run({[&](HWND d) {
+                              dialog = d;
+                              change.typeInto(d, newPasswordEditId, "abc");
+                              change.typeInto(d, retypePasswordEditId, "abc");
+                              change.platform.pressKey(VK_RETURN);
+                          },
+                          change.messageBox(dialog, "Change Password",
+                                            "The new password could not be saved in "
+                                            "C:\\WINDOWS\\vantelle.ini.\n\nNo such file or "
+                                            "directory."),
+                          [&](HWND d) {
+                              EXPECT_EQ(d, dialog);
+                              EXPECT_EQ(itemText(d, newPasswordEditId), "abc");
+                              change.platform.pressKey(VK_ESCAPE);
+                          }}),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(profile));
 }
 
 TEST(ChangePassword, AWrongOldPasswordClearsAllFieldsAndDifferentNewOnesClearBoth) {
@@ -206,12 +257,7 @@ TEST(ChangePassword, AWrongOldPasswordClearsAllFieldsAndDifferentNewOnesClearBot
                                   change.typeInto(d, retypePasswordEditId, c.retypeText);
                                   change.platform.pressKey(VK_RETURN);
                               },
-                              [&](HWND box) {
-                                  EXPECT_NE(box, dialog);
-                                  EXPECT_EQ(textOf(box), "Change Password");
-                                  EXPECT_TRUE(showsText(box, c.message)) << c.oldText;
-                                  change.platform.pressKey(VK_RETURN);
-                              },
+                              change.messageBox(dialog, "Change Password", c.message),
                               [&](HWND d) {
                                   EXPECT_EQ(d, dialog);
                                   EXPECT_EQ(itemText(d, oldPasswordEditId), c.oldAfter);
@@ -222,7 +268,7 @@ TEST(ChangePassword, AWrongOldPasswordClearsAllFieldsAndDifferentNewOnesClearBot
                               }}),
                   0)
             << c.oldText;
-        EXPECT_EQ(change.storedPassword(), testing_support::encodedPassword("secret")) << c.oldText;
+        EXPECT_EQ(change.storedPassword(), change.initialValue) << c.oldText;
     }
 }
 
@@ -272,16 +318,10 @@ TEST(ChangePassword, HelpThatCannotStartIsToldInAMessageTitledVantelle) {
                               dialog = d;
                               change.platform.pressKey(VK_F1);
                           },
-                          [&](HWND box) {
-                              EXPECT_NE(box, dialog);
-                              EXPECT_EQ(textOf(box), "Vantelle");
-                              EXPECT_TRUE(showsText(
-                                  box,
-                                  "Not enough memory to start Help.\n\nQuit one or more "
-                                  "applications to increase available memory, and then try "
-                                  "again."));
-                              change.platform.pressKey(VK_RETURN);
-                          },
+                          change.messageBox(dialog, "Vantelle",
+                                            "Not enough memory to start Help.\n\nQuit one or more "
+                                            "applications to increase available memory, and then "
+                                            "try again."),
                           [&](HWND d) {
                               EXPECT_EQ(d, dialog);
                               EXPECT_FALSE(passwordDialogs.passwordHelpOpened);

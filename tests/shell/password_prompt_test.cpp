@@ -37,16 +37,19 @@ struct ProtectedSaver {
     HeadlessPlatform platform;
     HWND window;
 
-    explicit ProtectedSaver(const char* password, int pwProtected = 1) {
-        protect(password, pwProtected);
+    explicit ProtectedSaver(
+        const char* password, int pwProtected = 1,
+        testing_support::PasswordForm form = testing_support::PasswordForm::hashed) {
+        protect(password, pwProtected, form);
         window = testing_support::startSaver();
         platform.runFor(settleMs);
         platform.moveMouse(anchor.x, anchor.y);
         platform.runFor(settleMs);
     }
-    void protect(const char* password, int pwProtected) {
+    void protect(const char* password, int pwProtected,
+                 testing_support::PasswordForm form = testing_support::PasswordForm::hashed) {
         platform.root().writeFile("c/windows/vantelle.ini",
-                                  testing_support::passwordProfile(password, pwProtected));
+                                  testing_support::passwordProfile(password, pwProtected, form));
     }
     // Gives the input that makes a close request, then does each step when
     // the program is next idle, with the window that is active then (the
@@ -75,20 +78,28 @@ void pressSpace(HeadlessPlatform& platform) {
 }
 
 TEST(PasswordPrompt, ClosesTheSaverOnlyOnTheStoredPasswordInEitherCase) {
+    using testing_support::PasswordForm;
     const struct {
         const char* stored;  // null: no password stored
         const char* typed;
         bool closes;
+        PasswordForm form = PasswordForm::hashed;
     } cases[] = {
-        {"Secret", "secret", true}, {"Secret", "SECRET", true},
-        {"Secret", "secre", false}, {"Secret", "secrets", false},
-        {"Secret", "", false},      {nullptr, "", true},
-        {nullptr, "x", false},      {"", "", true},
+        {"Secret", "secret", true},
+        {"Secret", "SECRET", true},
+        {"Secret", "secre", false},
+        {"Secret", "secrets", false},
+        {"Secret", "", false},
+        {nullptr, "", true},
+        {nullptr, "x", false},
+        {"", "", true},
         {"", " ", false},
+        {"Secret", "sECRET", true, PasswordForm::encoded},
+        {"a b", "a#b", false, PasswordForm::hashed},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.stored ? c.stored : "(none)") + " / " + c.typed;
-        ProtectedSaver saver(c.stored);
+        ProtectedSaver saver(c.stored, 1, c.form);
         HWND prompt{};
         bool noticeShown = false;
         const bool closed = saver.request(

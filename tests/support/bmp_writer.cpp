@@ -120,6 +120,15 @@ Bytes packRows(int width, int height, int bitCount, bool topDown,
     return bytes;
 }
 
+Bytes solidBmpFile(int width, int height, std::uint32_t colour) {
+    BmpImage image;
+    image.width = width;
+    image.height = height;
+    image.bitCount = 24;
+    image.pixels = packRows(width, height, 24, false, [colour](int, int) { return colour; });
+    return bmpFile(image);
+}
+
 std::vector<Rgb> gradientColors(int count, Rgb from, Rgb to) {
     std::vector<Rgb> colors;
     for (int i = 0; i < count; ++i) {

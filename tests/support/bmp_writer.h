@@ -43,6 +43,9 @@ Bytes bmpFile(const BmpImage& image);
 Bytes packRows(int width, int height, int bitCount, bool topDown,
                const std::function<std::uint32_t(int x, int y)>& value);
 
+// A 24-bit bitmap file of one colour, 0xRRGGBB.
+Bytes solidBmpFile(int width, int height, std::uint32_t colour);
+
 // A palette of count entries running smoothly through the colours.
 std::vector<Rgb> gradientColors(int count, Rgb from, Rgb to);
 

@@ -22,8 +22,9 @@ void HeadlessPlatform::Driver::onIdle(headless::HeadlessBackend&) {
     action();
 }
 
-HeadlessPlatform::HeadlessPlatform(int width, int height, std::time_t startTime)
-    : backend_(width, height, startTime) {
+HeadlessPlatform::HeadlessPlatform(int width, int height, std::time_t startTime,
+                                   std::uint32_t startMs)
+    : backend_(width, height, startTime, startMs) {
     backend_.setDriver(&driver_);
     platform::start(backend_);
     kernel::configureDrives(root_.path().string());

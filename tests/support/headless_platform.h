@@ -1,5 +1,6 @@
 // A fresh platform on the headless backend for a test: every module reset,
-// drives on a temporary root, the virtual clock at 0, and helpers to run
+// drives on a temporary root, the virtual clock at 0 (or startMs), and
+// helpers to run
 // the message loop for a span of virtual time and to push input.
 #pragma once
 
@@ -17,11 +18,14 @@ namespace testing_support {
 
 // 1 January 1996, 12:00:00 UTC.
 constexpr std::time_t kDefaultStartTime = 820497600;
+// The virtual clock 20 seconds before its 32-bit millisecond count wraps, as
+// after 49.7 days of uptime.
+constexpr std::uint32_t kClockStartBeforeWrap = 0xFFFFFFFFu - 20000 + 1;
 
 class HeadlessPlatform {
   public:
     explicit HeadlessPlatform(int width = 640, int height = 480,
-                              std::time_t startTime = kDefaultStartTime);
+                              std::time_t startTime = kDefaultStartTime, std::uint32_t startMs = 0);
     ~HeadlessPlatform();
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;

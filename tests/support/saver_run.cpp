@@ -3,6 +3,7 @@
 #include "calendar/calendar_panel.h"
 #include "calendar/shown_date.h"
 #include "config/config_state.h"
+#include "config/preview_pane.h"
 #include "engine/image_list.h"
 #include "engine/random_numbers.h"
 #include "engine/saver_state.h"
@@ -35,6 +36,7 @@ void resetProgram() {
     helpKeyFilterState.reset();
     passwordDialogs.reset();
     configDialog.reset();
+    previewPane.reset();
     installProgramResources();
 }
 

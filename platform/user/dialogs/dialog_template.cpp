@@ -1,5 +1,7 @@
 // Making a dialog from its template: the font, dialog units in pixels, the
 // window and its controls, and WM_INITDIALOG with its focus rule.
+#include <algorithm>
+
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/dialogs/dialog_manager.h"
@@ -94,6 +96,12 @@ bool surroundsOthers(const DialogItemTemplate& item) {
            (kind == SS_BLACKFRAME || kind == SS_GRAYFRAME || kind == SS_WHITEFRAME);
 }
 
+long areaOf(HWND control) {
+    RECT area;
+    GetWindowRect(control, &area);
+    return static_cast<long>(area.right - area.left) * (area.bottom - area.top);
+}
+
 bool createControls(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND dialog,
                     HFONT font, const BaseUnits& units) {
     std::vector<HWND> surrounding;
@@ -123,6 +131,10 @@ bool createControls(HINSTANCE instance, const DialogTemplate& dialogTemplate, HW
             record->hasDefaultId = true;
         }
     }
+    // The largest goes lowest, so that a frame drawn inside another is not
+    // hidden under it.
+    std::stable_sort(surrounding.begin(), surrounding.end(),
+                     [](HWND a, HWND b) { return areaOf(a) < areaOf(b); });
     for (HWND control : surrounding) {
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/faults.h"
 #include "platform/user/messages/message_queue.h"
 #include "platform/user/windows/window_table.h"
@@ -19,41 +20,51 @@ constexpr UINT firstWindowlessId = 0x7F00;
 struct Timer {
     HWND window;
     UINT id = 0;
-    std::uint32_t periodTicks = 1;
-    std::uint32_t dueTick = 0;
+    std::uint32_t periodMs = tickMs;
+    std::uint32_t dueMs = 0;  // the tick it fires on next
     bool waiting = false;
     TIMERPROC procedure = nullptr;
 };
 
 struct TimerState {
     std::vector<Timer> timers;
-    std::optional<std::uint32_t> lastTick;
+    std::optional<std::uint32_t> lastTickMs;
     UINT nextWindowlessId = firstWindowlessId;
 };
 
 TimerState state;
 
-std::uint32_t currentTick() {
-    return currentTime() / tickMs;
+// Ticks come every 50 ms from the clock's first multiple of 50 that the
+// timers saw, on across the clock's wrap.
+std::uint32_t lastTickMs() {
+    if (!state.lastTickMs) {
+        const std::uint32_t now = currentTime();
+        state.lastTickMs = now - now % tickMs;
+    }
+    return *state.lastTickMs;
 }
 
-std::uint32_t lastTick() {
-    if (!state.lastTick) {
-        state.lastTick = currentTick();
-    }
-    return *state.lastTick;
+// The latest tick that has come, whether or not processTicks saw it.
+std::uint32_t currentTickMs() {
+    const std::uint32_t last = lastTickMs();
+    const std::uint32_t passed = currentTime() - last;
+    return last + (passed - passed % tickMs);
+}
+
+bool hasCome(std::uint32_t ms, std::uint32_t now) {
+    return platform::msFromTo(ms, now) >= 0;
 }
 
 void processTicks() {
-    const std::uint32_t tick = currentTick();
-    if (tick <= lastTick()) {
+    const std::uint32_t tick = currentTickMs();
+    if (tick == lastTickMs()) {
         return;
     }
-    state.lastTick = tick;
+    state.lastTickMs = tick;
     for (Timer& timer : state.timers) {
-        if (timer.dueTick <= tick) {
+        if (hasCome(timer.dueMs, tick)) {
             timer.waiting = true;
-            timer.dueTick = tick + timer.periodTicks;
+            timer.dueMs = tick + timer.periodMs;
         }
     }
 }
@@ -109,15 +120,18 @@ bool takeTimerMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
 }
 
 std::uint32_t nextTimerDueMs() {
-    const std::uint32_t nextTick = std::max(currentTick(), lastTick()) + 1;
-    std::uint32_t due = UINT32_MAX / tickMs;
-    for (const Timer& timer : state.timers) {
-        due = std::min(due, timer.dueTick);
-    }
+    const std::uint32_t now = currentTime();
+    const std::uint32_t nextTick = currentTickMs() + tickMs;
     if (state.timers.empty()) {
-        due = nextTick;
+        return nextTick;
     }
-    return std::max(due, nextTick) * tickMs;
+    std::uint32_t due = state.timers.front().dueMs;
+    for (const Timer& timer : state.timers) {
+        if (platform::msFromTo(now, timer.dueMs) < platform::msFromTo(now, due)) {
+            due = timer.dueMs;
+        }
+    }
+    return hasCome(due, nextTick) ? nextTick : due;
 }
 
 TIMERPROC liveTimerProcedure(HWND window, UINT id, LPARAM procedureValue) {
@@ -155,13 +169,14 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC procedure) {
     if (platform::injectFailure(platform::Fault::SetTimer)) {
         return 0;
     }
-    const std::uint32_t periodTicks = std::max<std::uint32_t>(1, (elapse + tickMs - 1) / tickMs);
+    const std::uint32_t periodMs =
+        std::max<std::uint32_t>(1, (elapse + tickMs - 1) / tickMs) * tickMs;
     if (existing == nullptr) {
         state.timers.push_back(Timer{window, window ? id : freeWindowlessId()});
         existing = &state.timers.back();
     }
-    existing->periodTicks = periodTicks;
-    existing->dueTick = std::max(currentTick(), lastTick()) + periodTicks;
+    existing->periodMs = periodMs;
+    existing->dueMs = currentTickMs() + periodMs;
     existing->waiting = false;
     existing->procedure = procedure;
     return window ? (id != 0 ? id : 1) : existing->id;

@@ -122,6 +122,20 @@ TEST(ColourQuantiser, PhotoGradientStaysCloseToTheOriginal) {
     EXPECT_LT(errors.meanOfBlocks, 1.5);
 }
 
+// Where the palette cannot reach the colour wanted, the diffused error must
+// not pile up until a far-off colour stands out as a speck.
+TEST(ColourQuantiser, DitheringLeavesNoFarOffSpecks) {
+    const DecodedImage source = colourPicture(256, 192, picture_files::gradientPhoto(256, 192));
+    const IndexedImage reduced = imaging::reduceColours(source);
+    int farOff = 0;
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            farOff += !picture_checks::near(colourAt(reduced, x, y), sourceAt(source, x, y), 60);
+        }
+    }
+    EXPECT_EQ(farOff, 0) << "pixels more than 60 levels off";
+}
+
 TEST(ColourQuantiser, FastPassIsCoarserButStillFaithfulOnAverage) {
     const DecodedImage source = colourPicture(256, 192, picture_files::gradientPhoto(256, 192));
     const IndexedImage reduced = imaging::reduceColoursFast(source);

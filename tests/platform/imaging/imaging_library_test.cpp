@@ -105,6 +105,66 @@ TEST_F(ImagingLibraryTest, PreviewOptionDecodesAtAReducedScale) {
     GlobalFree(block);
 }
 
+TEST_F(ImagingLibraryTest, CoverWordsDecodeAtTheSmallestScaleStillThatLarge) {
+    root.writeFile("c/big.jpg", photoJpeg(400, 300));
+    // Stored 64 x 32, shown 32 x 64 (turned a quarter).
+    root.writeFile(
+        "c/turned.jpg",
+        picture_files::makeJpeg(64, 32, picture_files::gradientPhoto(64, 32), {.orientation = 6}));
+    const struct {
+        const char* path;
+        WORD coverWidth, coverHeight;
+        DWORD width, height;
+    } cases[] = {
+        {"C:\\BIG.JPG", 256, 192, 300, 225},  // 6/8: 5/8 is 250 wide
+        {"C:\\BIG.JPG", 50, 10, 50, 38},      // 1/8
+        {"C:\\BIG.JPG", 51, 10, 100, 75},     // 2/8
+        {"C:\\BIG.JPG", 10, 189, 300, 225},   // the height decides
+        {"C:\\BIG.JPG", 400, 300, 400, 300},  // no smaller scale covers it
+        {"C:\\BIG.JPG", 800, 600, 400, 300},
+        {"C:\\BIG.JPG", 256, 0, 400, 300},  // a zero side: full size
+        {"C:\\TURNED.JPG", 8, 20, 12, 24},  // 3/8 of the stored 64 x 32
+    };
+    for (const auto& c : cases) {
+        WORD parameters[10] = {8, 256, forScreen, c.coverWidth, c.coverHeight};
+        WORD status = 0xBEEF;
+        const HGLOBAL block = PICEXPANDJPEGTODIB(c.path, parameters, &status);
+        ASSERT_TRUE(block) << c.path << " " << c.coverWidth << "x" << c.coverHeight;
+        EXPECT_EQ(status, 0);
+        const std::vector<std::uint8_t> dib = contentsOf(block);
+        EXPECT_EQ(dwordAt(dib, 4), c.width)
+            << c.path << " " << c.coverWidth << "x" << c.coverHeight;
+        EXPECT_EQ(dwordAt(dib, 8), c.height)
+            << c.path << " " << c.coverWidth << "x" << c.coverHeight;
+        GlobalFree(block);
+    }
+}
+
+TEST_F(ImagingLibraryTest, JpegQueryGivesTheSizeAsShown) {
+    const std::string good = photoJpeg(64, 48);
+    root.writeFile("c/good.jpg", good);
+    root.writeFile(
+        "c/turned.jpg",
+        picture_files::makeJpeg(64, 32, picture_files::gradientPhoto(64, 32), {.orientation = 8}));
+    root.writeFile("c/huge.jpg", picture_files::withJpegSize(good, 8193, 8192));
+    root.writeFile("c/png.jpg", photoPng(8, 8));
+    const struct {
+        const char* path;
+        int result;
+        WORD width, height;
+    } cases[] = {
+        {"C:\\GOOD.JPG", 0, 64, 48}, {"C:\\TURNED.JPG", 0, 32, 64}, {"C:\\HUGE.JPG", -1, 0, 0},
+        {"C:\\PNG.JPG", -1, 0, 0},   {"C:\\NONE.JPG", -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        WORD width = 0, height = 0;
+        EXPECT_EQ(PICQUERYJPEG(c.path, &width, &height), c.result) << c.path;
+        EXPECT_EQ(width, c.width) << c.path;
+        EXPECT_EQ(height, c.height) << c.path;
+    }
+    EXPECT_EQ(kernel::liveFiles(), 0);
+}
+
 TEST_F(ImagingLibraryTest, JpegFailuresGiveANonzeroStatusAndNoBlock) {
     const std::string good = photoJpeg(64, 48);
     root.writeFile("c/good.jpg", good);

@@ -125,6 +125,19 @@ TEST(JpegExpander, PreviewDecodesAtTheReducedScale) {
     EXPECT_EQ(screen->height, 768);
 }
 
+TEST(JpegExpander, StrayBytesBeforeTheEndMarkerLeaveThePictureWhole) {
+    const std::string good = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48));
+    std::string padded = good;
+    padded.insert(padded.size() - 2, 40, '\0');
+    const std::optional<IndexedImage> expected = expand(good);
+    const std::optional<IndexedImage> picture = expand(padded);
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->indices, expected->indices);
+    EXPECT_EQ(picture->palette, expected->palette);
+    EXPECT_FALSE(expand(padded.substr(0, padded.size() / 2))) << "truncated";
+}
+
 TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
     const std::string good = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48));
     const std::string cmyk = picture_files::makeJpeg(64, 48, picture_files::gradientPhoto(64, 48),
@@ -146,7 +159,7 @@ TEST(JpegExpander, DamagedOrOversizedFilesAreRefused) {
         {"cmyk cut in the picture data", cmyk.substr(0, cmyk.size() / 2)},
         {"corrupt picture data", corrupt},
         {"zero height", picture_files::withJpegSize(good, 64, 0)},
-        {"over 100 megapixels", picture_files::withJpegSize(good, 20000, 20000)},
+        {"over the bitmap limit", picture_files::withJpegSize(good, 8193, 8192)},
         {"a side over 32767", picture_files::withJpegSize(good, 40000, 48)},
     };
     for (const auto& c : cases) {

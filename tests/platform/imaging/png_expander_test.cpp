@@ -161,7 +161,7 @@ TEST(PngExpander, DamagedOrOversizedFilesAreRefused) {
         {"signature only", good.substr(0, 8), false},
         {"cut in the header", good.substr(0, 20), false},
         {"header checksum wrong", badHeaderCrc, false},
-        {"over 100 megapixels", picture_files::withPngSize(good, 20000, 20000), false},
+        {"over the bitmap limit", picture_files::withPngSize(good, 8193, 8192), false},
         {"a side over 32767", picture_files::withPngSize(good, 40000, 48), false},
         {"zero width", picture_files::withPngSize(good, 0, 48), false},
         {"cut in the picture data", good.substr(0, good.size() / 2), true},

@@ -121,4 +121,19 @@ TEST_F(TasksTest, ClockReadsTheBackend) {
                 2);
 }
 
+// Wall time goes on across the 32-bit millisecond clock's wrap after 49.7
+// days instead of falling back by as much.
+TEST_F(TasksTest, TheWallClockRunsOnAcrossTheMillisecondClocksWrap) {
+    FixedClock clock;
+    platform::setBackend(&clock);
+    clock.now = UINT32_MAX - 999;
+    const std::time_t beforeWrap = clockTime(nullptr);
+    for (const std::uint32_t now : {500u, 2000u, 600000u}) {
+        clock.now = now;
+        EXPECT_EQ(clockTime(nullptr) - beforeWrap, (now + 1000) / 1000) << now;
+    }
+    EXPECT_EQ(GetCurrentTime(), 600000u);
+    platform::setBackend(nullptr);
+}
+
 }  // namespace

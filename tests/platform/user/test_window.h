@@ -40,13 +40,14 @@ std::vector<Logged> logOf(UINT message);
 // A fresh 320 x 240 platform with the test class registered.
 class UserTest : public ::testing::Test {
   protected:
-    UserTest() {
+    explicit UserTest(std::uint32_t clockStartMs = 0)
+        : platform(320, 240, testing_support::kDefaultStartTime, clockStartMs) {
         clearTestWindows();
         registerTestClass();
     }
     ~UserTest() override { clearTestWindows(); }
 
-    testing_support::HeadlessPlatform platform{320, 240};
+    testing_support::HeadlessPlatform platform;
 };
 
 }  // namespace user_test

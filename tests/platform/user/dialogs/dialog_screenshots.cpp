@@ -121,6 +121,17 @@ bool shoot(const Shot& shot, const std::string& directory) {
     return written;
 }
 
+// The help viewer at the program's index, over a black screen.
+bool shootHelp(const std::string& directory, const char* file) {
+    testing_support::HeadlessPlatform platform(640, 480);
+    installProgramResources();
+    bool written = false;
+    platform.whenIdle([&] { written = capture(platform, directory + "/" + file); });
+    WinHelp(HWND(), "vantelle.hlp", HELP_INDEX, 0);
+    platform.runFor(100);
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,5 +145,9 @@ int main(int argc, char** argv) {
         }
         std::printf("%s/%s\n", argv[1], shot.file);
     }
+    if (!shootHelp(argv[1], "help_index.png")) {
+        return 1;
+    }
+    std::printf("%s/help_index.png\n", argv[1]);
     return 0;
 }

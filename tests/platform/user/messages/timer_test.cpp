@@ -100,5 +100,36 @@ TEST_F(TimerTest, KillingAndDestroyingStopTimersAndFaultsRefuseThem) {
     EXPECT_EQ(user::liveTimers(), 0);
 }
 
+// The clock starts 20 seconds before its 32-bit wrap.
+class WrappingClockTimerTest : public UserTest {
+  protected:
+    WrappingClockTimerTest() : UserTest(testing_support::kClockStartBeforeWrap) {}
+    HWND window = makeTestWindow({0, 0, 10, 10}, WS_POPUP);
+};
+
+TEST_F(WrappingClockTimerTest, TimersTickOnAtTheirPaceAcrossTheWrap) {
+    std::vector<DWORD> fastTicks;
+    int slowTicks = 0;
+    setHandler([&](HWND, UINT message, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_TIMER) {
+            if (id == 1) {
+                fastTicks.push_back(GetMessageTime());
+            } else {
+                ++slowTicks;
+            }
+        }
+        return std::nullopt;
+    });
+    SetTimer(window, 1, 10, nullptr);
+    SetTimer(window, 2, 1000, nullptr);
+    EXPECT_FALSE(platform.runFor(40000));
+    EXPECT_EQ(platform.now(), testing_support::kClockStartBeforeWrap + 40000);
+    ASSERT_EQ(fastTicks.size(), 800u);
+    for (std::size_t i = 1; i < fastTicks.size(); ++i) {
+        ASSERT_EQ(fastTicks[i] - fastTicks[i - 1], 50u) << "tick " << i;
+    }
+    EXPECT_EQ(slowTicks, 40);
+}
+
 }  // namespace
 }  // namespace user_test

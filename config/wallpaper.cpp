@@ -1,0 +1,128 @@
+#include "config/wallpaper.h"
+
+#include <cstring>
+
+#include "config/preview_pane.h"
+#include "engine/image_list.h"
+#include "images/packed_dib.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+constexpr char wallpaperFileName[] = "vantelle.bmp";
+constexpr int fileHeaderSize = 14;
+constexpr int jpegParameterWords = 10;
+constexpr UINT updateAndAnnounce = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
+
+void putUint32(BYTE* at, std::uint32_t value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+// What of the library's block the file takes: the header and colour table,
+// then one byte a pixel in rows padded to 4 bytes. Empty when the block holds
+// less than that.
+struct WallpaperBytes {
+    std::int64_t rowsOffset = 0;
+    std::int64_t count = 0;
+};
+
+WallpaperBytes wallpaperBytes(const BYTE* block, DWORD blockSize) {
+    PackedDib dib;
+    if (!locatePackedDib(block, blockSize, dib)) {
+        return {};
+    }
+    const std::int64_t width = static_cast<std::int32_t>(readUint32(block + 4));
+    const std::int64_t height = static_cast<std::int32_t>(readUint32(block + 8));
+    const std::int64_t rows = (width + 3) / 4 * 4 * height;
+    if (rows < 0 || rows > dib.bitsSize) {
+        return {};
+    }
+    return {dib.bits - block, (dib.bits - block) + rows};
+}
+
+// The results of the writes are not looked at: a wallpaper that cannot be
+// written leaves the older vantelle.bmp, if any, to be shown.
+void writeFile(const BYTE* block, const WallpaperBytes& bytes) {
+    BYTE header[fileHeaderSize] = {'B', 'M'};
+    putUint32(header + 2, static_cast<std::uint32_t>(fileHeaderSize + bytes.count));
+    putUint32(header + 10, static_cast<std::uint32_t>(fileHeaderSize + bytes.rowsOffset));
+    const HFILE file = _lcreat(joinPath(settings.windowsDirectory, wallpaperFileName), 0);
+    if (file == HFILE_ERROR) {
+        return;
+    }
+    _hwrite(file, header, sizeof header);
+    _hwrite(file, block, static_cast<long>(bytes.count));
+    _lclose(file);
+}
+
+void setWallpaper(LPCSTR path) {
+    SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, const_cast<LPSTR>(path), updateAndAnnounce);
+}
+
+}  // namespace
+
+std::int16_t wallpaperKind(LPCSTR name) {
+    const char* dot = std::strrchr(name, '.');
+    if (dot == nullptr) {
+        return wallpaperNone;
+    }
+    const struct {
+        const char* extension;
+        std::int16_t kind;
+    } kinds[] = {{".pic", wallpaperPic},
+                 {".jpg", wallpaperJpeg},
+                 {".imj", wallpaperImj},
+                 {".bmp", wallpaperBmp}};
+    for (const auto& entry : kinds) {
+        if (std::strcmp(dot, entry.extension) == 0) {
+            return entry.kind;
+        }
+    }
+    return wallpaperNone;
+}
+
+int writeWallpaperBmp(LPCSTR path) {
+    WORD parameters[jpegParameterWords] = {8, 256, JPEG_OPTION_SCREEN};
+    WORD status = 0;
+    const HGLOBAL result = PICEXPANDJPEGTODIB(path, parameters, &status);
+    if (status != 0 || !result) {
+        if (result) {
+            GlobalFree(result);
+        }
+        return -1;
+    }
+    const auto* block = static_cast<const BYTE*>(GlobalLock(result));
+    if (block == nullptr) {
+        GlobalFree(result);
+        return -1;
+    }
+    // A block shorter than its header claims would be written from beyond
+    // its end: that is a failed expansion.
+    const WallpaperBytes bytes = wallpaperBytes(block, GlobalSize(result));
+    if (bytes.count > 0) {
+        writeFile(block, bytes);
+    }
+    GlobalUnlock(result);
+    GlobalFree(result);
+    return bytes.count > 0 ? 0 : -1;
+}
+
+void applyWallpaper() {
+    const char* name = previewPane.previewedFile;
+    if (name[0] == '\0') {
+        return;
+    }
+    switch (wallpaperKind(name)) {
+        case wallpaperBmp:
+            setWallpaper(joinPath(settings.imageDirectory, name));
+            break;
+        case wallpaperJpeg:
+        case wallpaperPic:
+            if (writeWallpaperBmp(joinPath(settings.imageDirectory, name)) >= 0) {
+                setWallpaper(wallpaperFileName);
+            }
+            break;
+        default:
+            break;
+    }
+}

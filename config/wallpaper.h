@@ -1,0 +1,26 @@
+// Apply Wallpaper: the picture the preview pane last showed becomes the
+// desktop wallpaper, a JPEG or PIC file by way of vantelle.bmp in the
+// Windows directory.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win.h"
+
+constexpr std::int16_t wallpaperNone = 0;
+constexpr std::int16_t wallpaperBmp = 1;
+constexpr std::int16_t wallpaperJpeg = 2;
+constexpr std::int16_t wallpaperPic = 3;
+constexpr std::int16_t wallpaperImj = 4;
+
+// The handler of the Apply Wallpaper button. Silent in every case.
+void applyWallpaper();
+
+// The kind of a file by the text from the last dot of its name, compared
+// exactly; wallpaperNone for an unknown extension or none.
+std::int16_t wallpaperKind(LPCSTR name);
+
+// Expands the JPEG or PIC file and writes it as the 8-bit Windows bitmap
+// vantelle.bmp in the Windows directory. -1 when the expansion fails; 0
+// otherwise, even when the file could not be created.
+int writeWallpaperBmp(LPCSTR path);

@@ -1,0 +1,149 @@
+#include "platform/user/windows/desktop_wallpaper.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/kernel/ansi_case.h"
+#include "platform/kernel/host_programs.h"
+
+namespace user {
+
+namespace {
+
+constexpr char xfceChannel[] = "xfce4-desktop";
+constexpr char xfceImageSuffix[] = "/last-image";
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(kernel::ansiToLower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+std::string fileUri(const std::filesystem::path& picture) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : picture.string()) {
+        if (isUnreserved(c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xF];
+        }
+    }
+    return uri;
+}
+
+// A string in gsettings' value syntax, so that no character of it can be
+// read as anything but text.
+std::string quotedValue(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::vector<std::string> gsettingsSet(const char* schema, const char* key,
+                                      const std::string& value) {
+    return {"gsettings", "set", schema, key, quotedValue(value)};
+}
+
+// XFCE keeps one image per monitor and workspace; every one of them that
+// the desktop has made is set.
+void setXfceBackdrops(const std::filesystem::path& picture) {
+    std::string properties;
+    if (kernel::runHostProgram({"xfconf-query", "-c", xfceChannel, "-l"}, &properties) != 0) {
+        return;
+    }
+    std::istringstream lines(properties);
+    std::string property;
+    while (std::getline(lines, property)) {
+        if (property.ends_with(xfceImageSuffix)) {
+            kernel::runHostProgram(
+                {"xfconf-query", "-c", xfceChannel, "-p", property, "-s", picture.string()});
+        }
+    }
+}
+
+}  // namespace
+
+DesktopKind desktopKind(const std::string& currentDesktop) {
+    std::istringstream names(currentDesktop);
+    std::string name;
+    while (std::getline(names, name, ':')) {
+        const std::string lower = lowerCase(name);
+        if (lower == "gnome") {
+            return DesktopKind::gnome;
+        }
+        if (lower == "x-cinnamon" || lower == "cinnamon") {
+            return DesktopKind::cinnamon;
+        }
+        if (lower == "mate") {
+            return DesktopKind::mate;
+        }
+        if (lower == "xfce") {
+            return DesktopKind::xfce;
+        }
+    }
+    return DesktopKind::other;
+}
+
+std::vector<std::vector<std::string>> settingCommands(DesktopKind kind,
+                                                      const std::filesystem::path& picture) {
+    const std::string uri = fileUri(picture);
+    switch (kind) {
+        case DesktopKind::gnome:
+            // The dark style's key is newer; where it is missing, gsettings
+            // refuses it and the first one stands.
+            return {gsettingsSet("org.gnome.desktop.background", "picture-uri", uri),
+                    gsettingsSet("org.gnome.desktop.background", "picture-uri-dark", uri)};
+        case DesktopKind::cinnamon:
+            return {gsettingsSet("org.cinnamon.desktop.background", "picture-uri", uri)};
+        case DesktopKind::mate:
+            return {gsettingsSet("org.mate.background", "picture-filename", picture.string())};
+        default:
+            return {};
+    }
+}
+
+std::vector<std::vector<std::string>> rootWindowCommands(const std::filesystem::path& picture) {
+    // Centred, as the wallpaper was of old; feh is told not to write a
+    // ~/.fehbg of its own, the choice being kept in win.ini.
+    return {{"feh", "--no-fehbg", "--bg-center", picture.string()},
+            {"xwallpaper", "--center", picture.string()}};
+}
+
+void handWallpaperToDesktop(const std::filesystem::path& picture) {
+    const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const DesktopKind kind = desktopKind(currentDesktop != nullptr ? currentDesktop : "");
+    if (kind == DesktopKind::xfce) {
+        setXfceBackdrops(picture);
+        return;
+    }
+    if (kind != DesktopKind::other) {
+        for (const auto& command : settingCommands(kind, picture)) {
+            kernel::runHostProgram(command);
+        }
+        return;
+    }
+    if (std::getenv("DISPLAY") == nullptr) {
+        return;
+    }
+    for (const auto& command : rootWindowCommands(picture)) {
+        if (kernel::runHostProgram(command) != kernel::hostProgramNotRun) {
+            return;
+        }
+    }
+}
+
+}  // namespace user
