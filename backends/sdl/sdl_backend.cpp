@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/sdl/sdl_keys.h"
+#include "backends/sdl/window_surface_presenter.h"
 #include "backends/sdl/x11_grab.h"
 
 namespace sdl {
@@ -99,12 +100,10 @@ class SdlBackend : public platform::Backend {
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
     std::vector<char> charactersNoKeyGave(const char* utf8) const;
     void retryGrab();
-    void redraw();
     void redrawWindow(Uint32 sdlWindowId);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    WindowSurfacePresenter presenter_;
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec audioSpec_{};
     int width_ = 0;
@@ -126,10 +125,6 @@ SdlBackend::~SdlBackend() {
         destroyDesktop(desktop);
     if (audio_)
         SDL_CloseAudioDevice(audio_);
-    if (texture_)
-        SDL_DestroyTexture(texture_);
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -170,6 +165,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // A saver that loses the focus to its own password prompt stays shown.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    WindowSurfacePresenter::preferPlainFramebuffer();
     if (!initVideo(error)) {
         return false;
     }
@@ -189,24 +185,15 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
         }
     }
-    if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_) {
-        SDL_GetWindowSize(window_, &width_, &height_);
-        width_ = std::clamp(width_, 1, 32767);
-        height_ = std::clamp(height_, 1, 32767);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    }
-    if (!texture_) {
+    if (!window_ || !presenter_.open(window_)) {
         error =
             std::string("vantelle: cannot open a window on the display (") + SDL_GetError() + ")";
         return false;
     }
+    SDL_GetWindowSize(window_, &width_, &height_);
+    width_ = std::clamp(width_, 1, 32767);
+    height_ = std::clamp(height_, 1, 32767);
     x11Grab_ = X11Grab(window_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
     openAudio();
     startTicks_ = SDL_GetTicks();
     startTime_ = std::time(nullptr);
@@ -369,18 +356,7 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) {
-    for (const RECT& r : changed) {
-        SDL_Rect area;
-        area.x = std::clamp<int>(r.left, 0, std::min(width, width_));
-        area.y = std::clamp<int>(r.top, 0, std::min(height, height_));
-        area.w = std::clamp<int>(r.right, 0, std::min(width, width_)) - area.x;
-        area.h = std::clamp<int>(r.bottom, 0, std::min(height, height_)) - area.y;
-        if (area.w <= 0 || area.h <= 0)
-            continue;
-        const std::uint32_t* first = pixels + static_cast<std::size_t>(area.y) * width + area.x;
-        SDL_UpdateTexture(texture_, &area, first, width * 4);
-    }
-    redraw();
+    presenter_.present(pixels, width, height, changed);
 }
 
 void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
@@ -390,15 +366,9 @@ void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
             SDL_RenderCopy(desktop->renderer, desktop->texture, nullptr, nullptr);
             SDL_RenderPresent(desktop->renderer);
         }
-    } else if (renderer_) {
-        redraw();
+    } else {
+        presenter_.redraw();
     }
-}
-
-void SdlBackend::redraw() {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key) {
