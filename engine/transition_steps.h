@@ -13,7 +13,8 @@ constexpr int blockSize = 8;
 // not a multiple of the block size, that block reaches past it.
 int lastBlockStart(int extent);
 
-// count blocks from (column, row), each one (columnStep, rowStep) on.
+// count blocks from (column, row), each one (columnStep, rowStep) on; the
+// steps are 0 or plus or minus blockSize.
 struct BlockRun {
     int column;
     int row;

@@ -1,5 +1,7 @@
 #include "engine/transitions.h"
 
+#include <vector>
+
 TransitionCursors transitionCursors;
 
 void TransitionCursors::reset() {
@@ -61,21 +63,37 @@ void closeFrame(DrawingFrame& frame) {
     ReleaseDC(frame.window, frame.screen);
 }
 
+// A run along a row or a column is one strip and takes one copy; a band's
+// blocks touch only at their corners and take one each.
+void addCopies(std::vector<BLOCKCOPY>& copies, const Picture& picture, const BlockRun& run) {
+    if (run.columnStep != 0 && run.rowStep != 0) {
+        int column = run.column;
+        int row = run.row;
+        for (int i = 0; i < run.count; ++i) {
+            copies.push_back(
+                BLOCKCOPY{picture.x + column, picture.y + row, blockSize, blockSize, column, row});
+            column += run.columnStep;
+            row += run.rowStep;
+        }
+        return;
+    }
+    const int span = (run.count - 1) * blockSize;
+    const int column = run.columnStep < 0 ? run.column - span : run.column;
+    const int row = run.rowStep < 0 ? run.row - span : run.row;
+    const int width = run.columnStep != 0 ? span + blockSize : blockSize;
+    const int height = run.rowStep != 0 ? span + blockSize : blockSize;
+    copies.push_back(BLOCKCOPY{picture.x + column, picture.y + row, width, height, column, row});
+}
+
 void drawPlan(const DrawingFrame& frame, const Picture& picture, const BlockPlan& plan) {
     if (!frame.hasPicture) {
         return;
     }
+    std::vector<BLOCKCOPY> copies;
     for (int r = 0; r < plan.runCount; ++r) {
-        const BlockRun& run = plan.runs[r];
-        int column = run.column;
-        int row = run.row;
-        for (int i = 0; i < run.count; ++i) {
-            BitBlt(frame.screen, picture.x + column, picture.y + row, blockSize, blockSize,
-                   frame.memory, column, row, SRCCOPY);
-            column += run.columnStep;
-            row += run.rowStep;
-        }
+        addCopies(copies, picture, plan.runs[r]);
     }
+    BitBltBlocks(frame.screen, frame.memory, copies.data(), static_cast<int>(copies.size()));
 }
 
 // Draws one planned step: the planner runs only once the contexts are had,

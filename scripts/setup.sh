@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libjpeg-turbo-progs
-  libx11-dev libxss-dev libxinerama-dev libxrandr-dev libcrypt-dev
+  libx11-dev libxss-dev libxres-dev libxinerama-dev libxrandr-dev libcrypt-dev
   xvfb xserver-xephyr xdotool imagemagick x11-utils x11-xserver-utils
   feh xss-lock openbox libglib2.0-bin gsettings-desktop-schemas
 )

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "backends/host/host_options.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
+#include "backends/watch/idle_watcher.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/instance_lock.h"
 #include "platform/kernel/kernel.h"
@@ -44,15 +46,15 @@ bool isSaverSwitch(const std::string& commandLine) {
     return false;
 }
 
-// The host options as given, for the runs WinExec starts. A run's script and
-// sound log stay its own: a second run given them would replay the input
-// and write over the screenshots and the log.
+// The host options as given, for the runs WinExec and the idle watcher
+// start. A run's script and sound log stay its own: a second run given them
+// would replay the input and write over the screenshots and the log.
 std::vector<std::string> relaunchOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> options;
     for (const std::string& a : arguments) {
         if (a == "--" || a.compare(0, 2, "--") != 0)
             break;
-        if (a.rfind("--script=", 0) == 0 || a.rfind("--sound-log=", 0) == 0)
+        if (a.rfind("--script=", 0) == 0 || a.rfind("--sound-log=", 0) == 0 || a == "--watch")
             continue;
         options.push_back(a);
     }
@@ -154,20 +156,26 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     return exitCode;
 }
 
-int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
-                 ProgramEntry entry) {
+// The message for a headless option given without --headless, if one is.
+std::optional<std::string> headlessOnlyOption(const HostOptions& options) {
     for (const auto& [given, name] : {std::pair{!options.script.empty(), "--script"},
                                       std::pair{!options.clock.empty(), "--clock"},
                                       std::pair{!options.soundLog.empty(), "--sound-log"},
                                       std::pair{!options.monitors.empty(), "--monitors"}}) {
         if (given) {
-            return refuse(std::string("vantelle: bad host option '") + name +
-                          "': only with --headless");
+            return std::string("vantelle: bad host option '") + name + "': only with --headless";
         }
     }
     if (options.clockMs) {
-        return refuse("vantelle: bad host option '--clock-ms': only with --headless");
+        return std::string("vantelle: bad host option '--clock-ms': only with --headless");
     }
+    return std::nullopt;
+}
+
+int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
+                 ProgramEntry entry) {
+    if (const auto message = headlessOnlyOption(options))
+        return refuse(*message);
     std::string error;
     sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};
     // The configuration dialog and its companions are desktop windows;
@@ -186,6 +194,20 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     const int exitCode = callEntry(entry, program);
     platform::setBackend(nullptr);
     return exitCode;
+}
+
+int runWatcher(const HostOptions& options, const std::vector<std::string>& arguments) {
+    if (options.headless)
+        return refuse("vantelle: bad host option '--watch': not with --headless");
+    if (const auto message = headlessOnlyOption(options))
+        return refuse(*message);
+    if (!options.programCommandLine.empty()) {
+        return refuse("vantelle: bad host option '--watch': takes no program command line ('" +
+                      options.programCommandLine + "')");
+    }
+    kernel::configureDrives(options.root);
+    kernel::setRelaunchOptions(relaunchOptions(arguments));
+    return watch::runWatcher(displayName(options));
 }
 
 }  // namespace
@@ -215,11 +237,13 @@ int run(int argc, char** argv, ProgramEntry entry) {
     std::string error;
     if (!takeFrameworkWindow(options, error))
         return refuse(error);
-    session::catchEndSignals();
     if (options.version) {
         std::puts("SCRNSAVE :Vantelle");
         return 0;
     }
+    if (options.watch)
+        return runWatcher(options, arguments);
+    session::catchEndSignals();
     return options.headless ? runHeadless(options, arguments, entry)
                             : runOnDisplay(options, arguments, entry);
 }

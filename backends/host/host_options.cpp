@@ -115,6 +115,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             options.window = true;
         } else if (a == "--version") {
             options.version = true;
+        } else if (a == "--watch") {
+            options.watch = true;
         } else if (auto v = valueOf(a, "screen")) {
             if (!parseScreenSize(*v, options.screenWidth, options.screenHeight)) {
                 return bad("expected WxH");

@@ -15,6 +15,7 @@ struct HostOptions {
     bool headless = false;
     bool window = false;
     bool version = false;
+    bool watch = false;   // the idle watcher instead of a run
     int screenWidth = 0;  // 0: the backend's own choice
     int screenHeight = 0;
     std::string root;

@@ -12,6 +12,7 @@
 #include "backends/screen/monitor_layout.h"
 #include "backends/sdl/hosted_window.h"
 #include "backends/sdl/sdl_keys.h"
+#include "backends/sdl/window_surface_presenter.h"
 #include "backends/sdl/x11_grab.h"
 #include "backends/sdl/x11_monitors.h"
 #include "backends/sdl/x11_wait.h"
@@ -71,7 +72,7 @@ class SdlBackend : public platform::Backend {
         if (hosted_)
             return;
         if (window_)
-            SDL_WarpMouseInWindow(window_, x + frameArea_.x, y + frameArea_.y);
+            SDL_WarpMouseInWindow(window_, x + primary_.x, y + primary_.y);
         else
             SDL_WarpMouseGlobal(x, y);
     }
@@ -113,14 +114,12 @@ class SdlBackend : public platform::Backend {
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
     std::vector<char> charactersNoKeyGave(const char* utf8) const;
     void retryGrab();
-    void redraw();
     void redrawWindow(Uint32 sdlWindowId);
     void followResize(int width, int height);
     void toLayer(Uint32 sdlWindowId, int& x, int& y);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    WindowSurfacePresenter presenter_;
     SDL_AudioDeviceID audio_ = 0;
     SDL_AudioSpec audioSpec_{};
     bool audioTried_ = false;
@@ -128,7 +127,6 @@ class SdlBackend : public platform::Backend {
     int width_ = 0;
     int height_ = 0;
     // Where the layer's screen shows in the window; the rest stays black.
-    SDL_Rect frameArea_{};
     screen::Monitor primary_{};
     bool hosted_ = false;  // the window is another client's, and so is the input
     bool hostedGone_ = false;
@@ -150,10 +148,6 @@ SdlBackend::~SdlBackend() {
         destroyDesktop(desktop);
     if (audio_)
         SDL_CloseAudioDevice(audio_);
-    if (texture_)
-        SDL_DestroyTexture(texture_);
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -197,11 +191,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // The end signals are the host's: SDL would make them a close request,
     // which a protected saver answers with its password prompt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Software renderers, straight to the windows: without a GPU an OpenGL
-    // stack is a software one, whose loading delays the first frame by a
-    // good tenth of a second and whose threads make each frame wait for
-    // their turn on a busy machine.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    WindowSurfacePresenter::preferPlainFramebuffer();
     if (!initVideo(error)) {
         return false;
     }
@@ -224,30 +214,21 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
         }
     }
-    if (window_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) {
-        int windowWidth = 0, windowHeight = 0;
-        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-        if (primary_.width == 0)
-            primary_ = screen::Monitor{0, 0, windowWidth, windowHeight};
-        width_ = std::clamp(primary_.width, 1, 32767);
-        height_ = std::clamp(primary_.height, 1, 32767);
-        frameArea_ = SDL_Rect{primary_.x, primary_.y, width_, height_};
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    }
-    if (!texture_) {
+    if (!window_ || !presenter_.open(window_)) {
         error =
             std::string("vantelle: cannot open a window on the display (") + SDL_GetError() + ")";
         return false;
     }
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (primary_.width == 0)
+        primary_ = screen::Monitor{0, 0, windowWidth, windowHeight};
+    width_ = std::clamp(primary_.width, 1, 32767);
+    height_ = std::clamp(primary_.height, 1, 32767);
+    presenter_.placeFrameAt(primary_.x, primary_.y);
     if (!hosted_)
         x11Grab_ = X11Grab(window_);
     xWait_.use(window_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
     startClock();
     return true;
 }
@@ -326,6 +307,9 @@ void SdlBackend::createDesktop(Desktop& desktop, const platform::DesktopWindow& 
                                                 SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
     desktop.window = SDL_CreateWindow(window.title.c_str(), window.client.left, window.client.top,
                                       width, height, flags);
+    // Software, straight to the window: an OpenGL stack without a GPU is a
+    // software one, whose threads make each frame wait its turn on a busy
+    // machine.
     if (desktop.window)
         desktop.renderer = SDL_CreateRenderer(desktop.window, -1, SDL_RENDERER_SOFTWARE);
     if (desktop.renderer)
@@ -450,24 +434,13 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) {
-    for (const RECT& r : changed) {
-        SDL_Rect area;
-        area.x = std::clamp<int>(r.left, 0, std::min(width, width_));
-        area.y = std::clamp<int>(r.top, 0, std::min(height, height_));
-        area.w = std::clamp<int>(r.right, 0, std::min(width, width_)) - area.x;
-        area.h = std::clamp<int>(r.bottom, 0, std::min(height, height_)) - area.y;
-        if (area.w <= 0 || area.h <= 0)
-            continue;
-        const std::uint32_t* first = pixels + static_cast<std::size_t>(area.y) * width + area.x;
-        SDL_UpdateTexture(texture_, &area, first, width * 4);
-    }
-    redraw();
+    presenter_.present(pixels, width, height, changed);
 }
 
-// A hosted window's owner may resize it: the frame is scaled to fill it.
+// A hosted window's owner may resize it: the frame stays centred in it.
 void SdlBackend::followResize(int width, int height) {
     if (hosted_)
-        frameArea_ = SDL_Rect{0, 0, width, height};
+        presenter_.placeFrameAt((width - width_) / 2, (height - height_) / 2);
 }
 
 void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
@@ -477,15 +450,9 @@ void SdlBackend::redrawWindow(Uint32 sdlWindowId) {
             SDL_RenderCopy(desktop->renderer, desktop->texture, nullptr, nullptr);
             SDL_RenderPresent(desktop->renderer);
         }
-    } else if (renderer_) {
-        redraw();
+    } else {
+        presenter_.redraw();
     }
-}
-
-void SdlBackend::redraw() {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &frameArea_);
-    SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key) {

@@ -27,14 +27,8 @@ static std::int16_t clampCoordinate(int value) {
 }
 
 void markChanged(Surface& surface, Box part) {
-    RECT& changed = surface.changed;
-    if (changed.left < changed.right && changed.top < changed.bottom) {
-        part = {std::min<int>(part.left, changed.left), std::min<int>(part.top, changed.top),
-                std::max<int>(part.right, changed.right),
-                std::max<int>(part.bottom, changed.bottom)};
-    }
-    changed = {clampCoordinate(part.left), clampCoordinate(part.top), clampCoordinate(part.right),
-               clampCoordinate(part.bottom)};
+    surface.changed.add(RECT{clampCoordinate(part.left), clampCoordinate(part.top),
+                             clampCoordinate(part.right), clampCoordinate(part.bottom)});
 }
 
 void fillBox(Canvas& canvas, Box box, std::uint32_t pixel) {

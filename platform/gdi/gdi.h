@@ -197,6 +197,14 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 // --- Raster operations (clipped to the target and to the source bitmap) ---
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+// Not of the old API: many SRCCOPY BitBlts between the same two contexts in
+// one call, which looks the contexts and their pixels up once; it draws what
+// BitBlt of each block in turn would.
+struct BLOCKCOPY {
+    int x, y, width, height;  // target
+    int sx, sy;               // source
+};
+BOOL BitBltBlocks(HDC dc, HDC source, const BLOCKCOPY* blocks, int count);
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sourceWidth, int sourceHeight, DWORD rop);
 // Every mode drops or repeats whole rows and columns, never blending.

@@ -65,6 +65,14 @@ static bool canvases(HDC dc, HDC sourceDc, Canvas& target, Canvas& source) {
     return to && from && canvasOf(*to, target) && canvasOf(*from, source);
 }
 
+static void copyBlock(Canvas& target, const Canvas& source, int x, int y, int width, int height,
+                      int sx, int sy) {
+    Box box = target.toPixels(extent(x, y, width, height));
+    int dx = box.left - (bounded(sx) + source.originX);
+    int dy = box.top - (bounded(sy) + source.originY);
+    copyBox(target, source, box, dx, dy);
+}
+
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC sourceDc, int sx, int sy, DWORD rop) {
     if (rop != SRCCOPY) {
         return PatBlt(dc, x, y, width, height, rop);
@@ -73,10 +81,19 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC sourceDc, int sx, i
     if (!canvases(dc, sourceDc, target, source)) {
         return FALSE;
     }
-    Box box = target.toPixels(extent(x, y, width, height));
-    int dx = box.left - (bounded(sx) + source.originX);
-    int dy = box.top - (bounded(sy) + source.originY);
-    copyBox(target, source, box, dx, dy);
+    copyBlock(target, source, x, y, width, height, sx, sy);
+    return TRUE;
+}
+
+BOOL BitBltBlocks(HDC dc, HDC sourceDc, const BLOCKCOPY* blocks, int count) {
+    Canvas target, source;
+    if (!canvases(dc, sourceDc, target, source) || (blocks == nullptr && count > 0)) {
+        return FALSE;
+    }
+    for (int i = 0; i < count; ++i) {
+        const BLOCKCOPY& block = blocks[i];
+        copyBlock(target, source, block.x, block.y, block.width, block.height, block.sx, block.sy);
+    }
     return TRUE;
 }
 

@@ -32,10 +32,8 @@ BOOL releaseWindowDC(HDC dc) {
     return TRUE;
 }
 
-RECT takeChanged(Surface& surface) {
-    RECT changed = surface.changed;
-    surface.changed = RECT{};
-    return changed;
+std::vector<RECT> takeChanged(Surface& surface) {
+    return surface.changed.take();
 }
 
 void resizeSurface(Surface& surface, int width, int height) {

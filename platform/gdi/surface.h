@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/change_list.h"
 #include "platform/types.h"
 
 namespace gdi {
@@ -14,7 +15,7 @@ struct Surface {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;  // XRGB, row-major, width * height
-    RECT changed{};                     // union of what drawing touched since takeChanged
+    ChangeList changed;                 // what drawing touched since takeChanged
 };
 
 std::shared_ptr<Surface> makeSurface(int width, int height);  // black
@@ -26,7 +27,7 @@ std::shared_ptr<Surface> makeSurface(int width, int height);  // black
 HDC createWindowDC(std::shared_ptr<Surface> surface, POINT origin, std::vector<RECT> clip);
 BOOL releaseWindowDC(HDC dc);  // refuses memory contexts
 
-RECT takeChanged(Surface& surface);  // returns and clears `changed`
+std::vector<RECT> takeChanged(Surface& surface);  // returns and clears `changed`
 
 // Keeps the pixels that still fit; new pixels are black.
 void resizeSurface(Surface& surface, int width, int height);

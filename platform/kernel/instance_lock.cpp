@@ -30,6 +30,10 @@ std::string lockFileName(const std::string& displayName) {
     return name + ".lock";
 }
 
+std::filesystem::path lockFilePath(const Drive& c, const std::string& displayName) {
+    return c.host / lockFileName(displayName);
+}
+
 }  // namespace
 
 bool acquireSaverLock(const std::string& displayName) {
@@ -40,7 +44,7 @@ bool acquireSaverLock(const std::string& displayName) {
     if (c == nullptr) {
         return true;
     }
-    const auto path = c->host / lockFileName(displayName);
+    const auto path = lockFilePath(*c, displayName);
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return true;
@@ -52,6 +56,23 @@ bool acquireSaverLock(const std::string& displayName) {
     }
     heldDisplays.insert(displayName);
     return true;
+}
+
+bool saverLockHeld(const std::string& displayName) {
+    if (heldDisplays.count(displayName) != 0) {
+        return true;
+    }
+    const Drive* c = findDrive(driveC);
+    if (c == nullptr) {
+        return false;
+    }
+    const int descriptor = ::open(lockFilePath(*c, displayName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
 }
 
 }  // namespace kernel

@@ -10,4 +10,10 @@ namespace kernel {
 // data folder never keeps the saver from starting.
 bool acquireSaverLock(const std::string& displayName);
 
+// Whether a saver holds the lock of this display, this process or another.
+// The test takes the lock for a moment; a saver starting in that moment
+// would take it for a previous instance, so it is for the idle watcher,
+// which asks only when it is about to start one itself.
+bool saverLockHeld(const std::string& displayName);
+
 }  // namespace kernel

@@ -48,8 +48,20 @@ void collectEndedRuns() {
 
 }  // namespace
 
+const std::string& ownProgramFile() {
+    return ownProgram;
+}
+
+bool namesOwnProgram(LPCSTR path) {
+    return path != nullptr && lstrcmpi(path, ownProgram.c_str()) == 0;
+}
+
 void setRelaunchOptions(std::vector<std::string> hostOptions) {
     relaunchOptions = std::move(hostOptions);
+}
+
+const std::vector<std::string>& relaunchHostOptions() {
+    return relaunchOptions;
 }
 
 std::optional<std::vector<std::string>> relaunchArguments(LPCSTR commandLine) {
@@ -57,7 +69,7 @@ std::optional<std::vector<std::string>> relaunchArguments(LPCSTR commandLine) {
         return std::nullopt;
     }
     std::vector<std::string> words = splitOnBlanks(commandLine);
-    if (words.empty() || lstrcmpi(words[0].c_str(), ownProgram.c_str()) != 0) {
+    if (words.empty() || !namesOwnProgram(words[0].c_str())) {
         return std::nullopt;
     }
     std::vector<std::string> arguments = relaunchOptions;
@@ -66,6 +78,21 @@ std::optional<std::vector<std::string>> relaunchArguments(LPCSTR commandLine) {
     arguments.emplace_back("--");
     arguments.insert(arguments.end(), words.begin() + 1, words.end());
     return arguments;
+}
+
+pid_t startOwnExecutable(const std::vector<std::string>& arguments) {
+    std::string programName = "vantelle";
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{programName.data()};
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, ownExecutable, nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    return child;
 }
 
 void resetErrorMode() {
@@ -86,19 +113,8 @@ UINT WinExec(LPCSTR commandLine, UINT) {
         return kernel::execFileNotFound;
     }
     kernel::collectEndedRuns();
-    std::vector<char*> argv;
-    std::string programName = "vantelle";
-    argv.push_back(programName.data());
-    std::vector<std::string> words = *arguments;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawn(&child, kernel::ownExecutable, nullptr, nullptr, argv.data(), environ) != 0) {
-        return kernel::execFileNotFound;
-    }
-    return kernel::execStarted;
+    return kernel::startOwnExecutable(*arguments) > 0 ? kernel::execStarted
+                                                      : kernel::execFileNotFound;
 }
 
 FARPROC GetProcAddress(HINSTANCE, LPCSTR) {

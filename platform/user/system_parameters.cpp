@@ -8,6 +8,7 @@
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
+#include "platform/user/watcher_autostart.h"
 #include "platform/user/windows/desktop_wallpaper.h"
 #include "platform/user/windows/window_table.h"
 
@@ -26,8 +27,7 @@ std::optional<int> sessionTimeout;
 
 int timeoutSeconds() {
     if (!sessionTimeout) {
-        sessionTimeout =
-            static_cast<int>(GetProfileInt(windowsSection, timeoutKey, defaultTimeoutSeconds));
+        sessionTimeout = savedScreenSaveTimeout();
     }
     return *sessionTimeout;
 }
@@ -58,6 +58,11 @@ BOOL setTimeout(UINT seconds, UINT flags) {
     }
     if (written) {
         sessionTimeout = seconds;
+    }
+    // Where the dialog's OK makes the program the screen saver, the watcher
+    // that starts it is set to start with the session.
+    if (written && (flags & SPIF_UPDATEINIFILE)) {
+        writeWatcherAutostartOnce();
     }
     return finish(flags, written, windowsSection);
 }
@@ -102,6 +107,10 @@ BOOL setWallpaper(LPCSTR path, UINT flags) {
 
 void clearSystemParameters() {
     sessionTimeout.reset();
+}
+
+int savedScreenSaveTimeout() {
+    return static_cast<int>(GetProfileInt(windowsSection, timeoutKey, defaultTimeoutSeconds));
 }
 
 }  // namespace user

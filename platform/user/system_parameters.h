@@ -5,4 +5,8 @@ namespace user {
 
 void clearSystemParameters();
 
+// The screen-save timeout win.ini holds, in seconds: what a new session
+// starts with.
+int savedScreenSaveTimeout();
+
 }  // namespace user

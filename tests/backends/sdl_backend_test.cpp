@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <tuple>
 
 #include "backends/headless/screenshot.h"
@@ -121,6 +123,21 @@ TEST_F(SdlBackendOnX, FullScreenShowsOnlyTheChangedAreasOfEachFrame) {
     EXPECT_EQ(screen.at(9, 9), 0xFF8000u);
     EXPECT_EQ(screen.at(10, 10), 0x336699u);
     EXPECT_EQ(screen.at(kWidth - 1, kHeight - 1), 0x336699u);
+}
+
+// Without a GPU, OpenGL is a software renderer that redraws the whole
+// screen at every present; the frames go to the X server as they are.
+TEST_F(SdlBackendOnX, PresentsWithoutOpenGl) {
+    std::vector<std::uint32_t> frame(kWidth * kHeight, 0x102030);
+    backend_->present(frame.data(), kWidth, kHeight, {RECT{0, 0, kWidth, kHeight}});
+    EXPECT_EQ(screenOnce(1, 1, 0x102030).at(1, 1), 0x102030u);
+    std::ifstream maps("/proc/self/maps");
+    std::string line, openGl;
+    while (std::getline(maps, line)) {
+        if (line.find("libGL") != std::string::npos || line.find("_dri.so") != std::string::npos)
+            openGl += line + "\n";
+    }
+    EXPECT_EQ(openGl, "");
 }
 
 TEST_F(SdlBackendOnX, AWindowOfTheAskedSizeIsTheScreen) {

@@ -132,26 +132,45 @@ RunResult runHeadlessSaver(const std::string& root, const std::string& script,
     std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"), "--headless", "--root=" + root,
                                      "--script=" + scriptPath};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProgram(argv);
+    return runProgram(argv, {"XDG_CONFIG_HOME=" + root + "/config"});
 }
 
 Process::Process(const std::vector<std::string>& argv,
                  const std::vector<std::string>& extraEnvironment) {
     pid_ = ::fork();
-    if (pid_ == 0)
+    if (pid_ == 0) {
+        ::setpgid(0, 0);
         execute(argv, extraEnvironment, "");
+    }
+    if (pid_ > 0) {
+        ::setpgid(pid_, pid_);  // either side may come first
+        group_ = pid_;
+    }
 }
 
+// The whole group: what it started must not outlive the test, least of all
+// a program that has yet to connect to an X display whose number the next
+// test's server may take.
 Process::~Process() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+    if (group_ > 0)
+        ::kill(-group_, SIGKILL);
+    if (pid_ > 0)
         ::waitpid(pid_, nullptr, 0);
-    }
 }
 
 void Process::signal(int number) {
     if (pid_ > 0)
         ::kill(pid_, number);
+}
+
+std::vector<pid_t> Process::children() const {
+    const std::string list =
+        "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children";
+    std::ifstream in(list);
+    std::vector<pid_t> pids;
+    for (pid_t child = 0; in >> child;)
+        pids.push_back(child);
+    return pids;
 }
 
 bool Process::running() {

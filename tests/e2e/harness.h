@@ -26,12 +26,14 @@ RunResult runProgram(const std::vector<std::string>& argv,
                      const std::string& folder = "", int timeoutMs = 60000);
 
 // The saver's executable (VANTELLE_BINARY) run headless on the drives below
-// root with script, written to ROOT/run.script; the arguments follow the
-// host's own (more host options, then the program's command line).
+// root with script, written to ROOT/run.script, and ROOT/config for the
+// user's configuration folder; the arguments follow the host's own (more
+// host options, then the program's command line).
 RunResult runHeadlessSaver(const std::string& root, const std::string& script,
                            const std::vector<std::string>& arguments);
 
-// A program running in the background; killed when dropped.
+// A program running in the background, in a process group of its own; it
+// and what it started are killed when dropped.
 class Process {
   public:
     Process(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment);
@@ -40,15 +42,19 @@ class Process {
     Process& operator=(const Process&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int number);
     // Whether it has not ended yet (an ended one is reaped: waitForExit then
     // gives kTimedOut).
     bool running();
+    // The processes it has started that still run.
+    std::vector<pid_t> children() const;
     // Its exit code once it has ended within timeoutMs, else kTimedOut.
     int waitForExit(int timeoutMs);
 
   private:
     pid_t pid_ = -1;
+    pid_t group_ = -1;
 };
 
 // An X server on a display number it picks itself; stopped when dropped.

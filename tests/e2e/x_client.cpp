@@ -1,6 +1,7 @@
 #include "tests/e2e/x_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace e2e {
 
@@ -89,6 +90,15 @@ bool XClient::coverIsOnTop() {
     const bool onTop = count > 0 && children[count - 1] == cover_;
     XFree(children);
     return onTop;
+}
+
+void XClient::suspendScreenSaver(bool suspend) {
+    XScreenSaverSuspend(display_, suspend ? True : False);
+    XSync(display_, False);
+}
+
+bool XClient::selectionOwned(const std::string& selection) {
+    return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != None;
 }
 
 }  // namespace e2e

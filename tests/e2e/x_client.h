@@ -34,6 +34,11 @@ class XClient {
     void destroyOwnWindow();
     // How many key presses its window has been sent so far.
     int keysReceived();
+    // Suspends the screen saver through its X extension, as video players
+    // do, until resumed or disconnected.
+    void suspendScreenSaver(bool suspend);
+    // Whether some client owns the selection of that name.
+    bool selectionOwned(const std::string& selection);
 
   private:
     _XDisplay* display_;

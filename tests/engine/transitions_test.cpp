@@ -270,3 +270,99 @@ TEST_F(TransitionsTest, PictureWithoutABitmapDrawsNothingAndStillCompletes) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a call in mode draws, planned on a copy of the cursors it starts from.
+BlockPlan planOfCall(Routine routine, TransitionCursors cursors, const Picture& picture,
+                     std::int16_t mode) {
+    BlockPlan plan{};
+    const bool start = mode == transitionStart;
+    if (routine == horizontalCrush) {
+        if (start) {
+            startHorizontalCrush(cursors.horizontalCrush, picture.width, picture.height);
+        }
+        planHorizontalCrushStep(cursors.horizontalCrush, plan);
+    } else if (routine == verticalCrush) {
+        if (start) {
+            startVerticalCrush(cursors.verticalCrush, picture.width, picture.height);
+        }
+        planVerticalCrushStep(cursors.verticalCrush, plan);
+    } else if (routine == diagonalWipe) {
+        if (mode == transitionStep) {
+            planDiagonalTopStep(cursors.diagonal, plan);
+        } else if (mode == transitionSecondHalf) {
+            planDiagonalRightStep(cursors.diagonal, plan);
+        }
+    } else if (routine == explodeRings) {
+        if (start) {
+            startExplode(cursors.explode, picture.width, picture.height, plan);
+        }
+        planExplodeStep(cursors.explode, plan);
+    } else if (!start) {
+        planImplodeStep(cursors.implode, plan);
+    }
+    return plan;
+}
+
+// The screen after copying each block of plan in turn, pixel by pixel:
+// only where the block lies on both the screen and the picture.
+void copyBlocks(std::vector<std::uint32_t>& screen, int width, int height, const Picture& picture,
+                const BlockPlan& plan) {
+    for (int r = 0; r < plan.runCount; ++r) {
+        const BlockRun& run = plan.runs[r];
+        for (int i = 0; i < run.count; ++i) {
+            const int column = run.column + i * run.columnStep;
+            const int row = run.row + i * run.rowStep;
+            for (int y = row; y < row + blockSize; ++y) {
+                for (int x = column; x < column + blockSize; ++x) {
+                    const int sx = picture.x + x, sy = picture.y + y;
+                    if (x >= 0 && y >= 0 && x < picture.width && y < picture.height && sx >= 0 &&
+                        sy >= 0 && sx < width && sy < height) {
+                        screen[sy * width + sx] = blockColour(x, y);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Blocks reaching past the picture's bitmap, the picture past the screen's
+// edges, odd numbers of block columns and rows: every call of every effect
+// leaves the screen exactly as copying its blocks one by one would.
+TEST(Transitions, EveryCallDrawsWhatCopyingItsBlocksOneByOneDraws) {
+    constexpr int width = 88, height = 60;
+    SlideshowScreen screen{width, height};
+    Picture picture = screen.blockPicture(77, 53, -5, 17);
+    const struct {
+        const char* name;
+        Routine routine;
+        std::int16_t firstMode, secondMode;
+    } cases[] = {
+        {"Horizontal Crush", horizontalCrush, transitionStep, transitionStep},
+        {"Vertical Crush", verticalCrush, transitionStep, transitionStep},
+        {"Diagonal", diagonalWipe, transitionStep, transitionSecondHalf},
+        {"Explode", explodeRings, transitionStep, transitionStep},
+        {"Implode", implodeRings, transitionStep, transitionStep},
+    };
+    for (const auto& c : cases) {
+        transitionCursors.reset();
+        clearScreen(screen.window());
+        std::vector<std::uint32_t> expected(width * height, 0);
+        std::vector<std::int16_t> modes = {transitionStart};
+        for (std::int16_t mode : {c.firstMode, c.secondMode}) {
+            for (int calls = 0; calls < 40; ++calls) {
+                modes.push_back(mode);
+            }
+        }
+        for (std::size_t call = 0; call < modes.size(); ++call) {
+            const BlockPlan plan = planOfCall(c.routine, transitionCursors, picture, modes[call]);
+            c.routine(screen.window(), picture, modes[call]);
+            copyBlocks(expected, width, height, picture, plan);
+            ASSERT_EQ(screen.pixels(), expected) << c.name << ", call " << call;
+        }
+    }
+    releasePicture(picture);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // A fresh platform on the headless backend for a test: every module reset,
-// drives on a temporary root, the virtual clock at 0 (or startMs), and
-// helpers to run
-// the message loop for a span of virtual time and to push input.
+// drives on a temporary root, the user's configuration folder
+// (XDG_CONFIG_HOME) ROOT/config, the virtual clock at 0 (or startMs), and
+// helpers to run the message loop for a span of virtual time and to push
+// input.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "backends/headless/headless_backend.h"
 #include "platform/types.h"
+#include "tests/support/environment_setting.h"
 #include "tests/support/temp_root.h"
 
 namespace testing_support {
@@ -68,6 +70,7 @@ class HeadlessPlatform {
     };
 
     TempRoot root_;
+    EnvironmentSetting configHome_{"XDG_CONFIG_HOME", (root_.path() / "config").string()};
     headless::HeadlessBackend backend_;
     Driver driver_;
     int exitCode_ = 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -52,20 +53,24 @@ platform::DesktopWindow describe(const Window& window) {
     return described;
 }
 
-// The part of the window to send: all of it when the
-// backend has not seen it so, else what drawing changed.
-RECT changedPart(const Window& window, const platform::DesktopWindow& described,
-                 const RECT& surfaceChange) {
+// The parts of the window to send: all of it when the backend has not seen
+// it so, else what drawing changed.
+std::vector<RECT> changedParts(const Window& window, const platform::DesktopWindow& described,
+                               const std::vector<RECT>& surfaceChanges) {
     const RECT whole = makeRect(0, 0, described.client.right - described.client.left,
                                 described.client.bottom - described.client.top);
     const auto known = shown.find(described.id);
     if (known == shown.end() || !sameRect(known->second.client, described.client) ||
         known->second.title != described.title || known->second.owner != described.owner ||
         known->second.active != described.active) {
-        return whole;
+        return {whole};
     }
     const POINT origin = shownOrigin(window);
-    return intersection(offsetBy(surfaceChange, -origin.x, -origin.y), whole);
+    std::vector<RECT> parts;
+    for (const RECT& change : surfaceChanges) {
+        parts.push_back(offsetBy(change, -origin.x, -origin.y));
+    }
+    return intersectAll(parts, whole);
 }
 
 }  // namespace
@@ -80,7 +85,7 @@ bool presentDesktopWindows() {
     struct Showing {
         const Window* window;
         platform::DesktopWindow described;
-        RECT change;
+        std::vector<RECT> changes;
     };
     std::vector<Showing> showing;
     std::set<std::uint16_t> present;
@@ -89,14 +94,14 @@ bool presentDesktopWindows() {
         if (window == nullptr || !window->surface) {
             continue;
         }
-        const RECT change = gdi::takeChanged(*window->surface);
+        std::vector<RECT> changes = gdi::takeChanged(*window->surface);
         if (!(window->style & WS_VISIBLE) || window->destroying) {
             continue;
         }
         const platform::DesktopWindow described = describe(*window);
         if (!isEmpty(described.client)) {
             present.insert(described.id);
-            showing.push_back(Showing{window, described, change});
+            showing.push_back(Showing{window, described, std::move(changes)});
         }
     }
     for (auto it = shown.begin(); it != shown.end();) {
@@ -108,9 +113,9 @@ bool presentDesktopWindows() {
         }
     }
     for (const Showing& one : showing) {
-        const RECT part = changedPart(*one.window, one.described, one.change);
-        if (!isEmpty(part)) {
-            backend->presentWindow(one.described, {part});
+        const std::vector<RECT> parts = changedParts(*one.window, one.described, one.changes);
+        if (!parts.empty()) {
+            backend->presentWindow(one.described, parts);
             const platform::DesktopWindow& d = one.described;
             shown[d.id] = Shown{d.client, d.title, d.owner, d.active};
         }

@@ -23,6 +23,14 @@ void paintDigits(HBITMAP bitmap, const std::string& picture) {
     }
 }
 
+std::vector<std::tuple<int, int, int, int>> sides(const std::vector<RECT>& rects) {
+    std::vector<std::tuple<int, int, int, int>> out;
+    for (const RECT& r : rects) {
+        out.emplace_back(r.left, r.top, r.right, r.bottom);
+    }
+    return out;
+}
+
 struct BlitCase {
     const char* name;
     int x, y, width, height, sx, sy;
@@ -37,6 +45,24 @@ TEST_P(BitBltClipping, CopiesOnlyWhereTargetAndSourceBothExist) {
     paintDigits(source.bitmap, "123\n456\n");
     ASSERT_TRUE(BitBlt(target.dc, c.x, c.y, c.width, c.height, source.dc, c.sx, c.sy, SRCCOPY));
     EXPECT_EQ(art(target.bitmap, digits), c.expected) << c.name;
+
+    MemoryBitmap batched(5, 3);
+    const BLOCKCOPY block{c.x, c.y, c.width, c.height, c.sx, c.sy};
+    ASSERT_TRUE(BitBltBlocks(batched.dc, source.dc, &block, 1));
+    EXPECT_EQ(art(batched.bitmap, digits), c.expected) << c.name;
+}
+
+TEST_F(GdiTest, BitBltBlocksCopiesEachBlockInTurnAndRefusesWhatBitBltRefuses) {
+    MemoryBitmap source(3, 2), target(5, 3);
+    paintDigits(source.bitmap, "123\n456\n");
+    // The second block overwrites part of the first.
+    const BLOCKCOPY blocks[] = {{0, 0, 3, 2, 0, 0}, {1, 1, 2, 2, 1, 0}, {4, 2, 1, 1, 0, 0}};
+    ASSERT_TRUE(BitBltBlocks(target.dc, source.dc, blocks, 3));
+    EXPECT_EQ(art(target.bitmap, digits), rows({"123..", "423..", ".56.1"}));
+    ASSERT_TRUE(BitBltBlocks(target.dc, source.dc, blocks, 0));
+    EXPECT_FALSE(BitBltBlocks(target.dc, source.dc, nullptr, 1));
+    EXPECT_FALSE(BitBltBlocks(HDC(), source.dc, blocks, 1));
+    EXPECT_FALSE(BitBltBlocks(target.dc, HDC(), blocks, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,18 +222,17 @@ TEST_F(GdiTest, WindowContextDrawsOnlyInsideItsClipAndRecordsWhatChanged) {
 
     PatBlt(dc, -5, -5, 20, 20, WHITENESS);
     EXPECT_EQ(art(surface->pixels, 6, digits), rows({"......", "..WWW.", "..WWW.", "W....."}));
-    RECT changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(std::make_tuple(changed.left, changed.top, changed.right, changed.bottom),
-              std::make_tuple(0, 1, 5, 4));
-    changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(changed.right - changed.left, 0);
+    // Each clip piece is its own change: their bounding box holds more than
+    // they do.
+    EXPECT_EQ(sides(gdi::takeChanged(*surface)),
+              (std::vector<std::tuple<int, int, int, int>>{{2, 1, 5, 3}, {0, 3, 1, 4}}));
+    EXPECT_TRUE(gdi::takeChanged(*surface).empty());
 
     // Logical (2, 0) is surface (3, 1).
     BitBlt(dc, 2, 0, 2, 1, source.dc, 0, 0, SRCCOPY);
     EXPECT_EQ(art(surface->pixels, 6, digits), rows({"......", "..W12.", "..WWW.", "W....."}));
-    changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(std::make_tuple(changed.left, changed.top, changed.right, changed.bottom),
-              std::make_tuple(3, 1, 5, 2));
+    EXPECT_EQ(sides(gdi::takeChanged(*surface)),
+              (std::vector<std::tuple<int, int, int, int>>{{3, 1, 5, 2}}));
 
     EXPECT_FALSE(DeleteDC(dc));
     EXPECT_FALSE(gdi::releaseWindowDC(source.dc));

@@ -194,9 +194,16 @@ TEST_F(GdiTest, TextOnAWindowContextIsClippedAndRecordedAsChanged) {
             ASSERT_EQ(surface->pixels[y * 60 + x], 0u) << x << "," << y;
         }
     }
-    RECT changed = gdi::takeChanged(*surface);
-    EXPECT_EQ(changed.left, 2);
-    EXPECT_EQ(changed.right, 10);
+    const std::vector<RECT> changed = gdi::takeChanged(*surface);
+    ASSERT_FALSE(changed.empty());
+    for (const RECT& part : changed) {
+        EXPECT_GE(part.left, 2);
+        EXPECT_LE(part.right, 10);
+    }
+    EXPECT_TRUE(
+        std::any_of(changed.begin(), changed.end(), [](const RECT& r) { return r.left == 2; }));
+    EXPECT_TRUE(
+        std::any_of(changed.begin(), changed.end(), [](const RECT& r) { return r.right == 10; }));
     gdi::releaseWindowDC(dc);
 }
 

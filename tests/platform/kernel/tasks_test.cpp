@@ -84,6 +84,20 @@ TEST_F(TasksTest, SaverLockIsHeldPerDisplayAgainstOtherProcesses) {
     EXPECT_TRUE(kernel::listDirectory("c:\\*.*", 0).empty());  // the lock files are hidden
 }
 
+TEST_F(TasksTest, TheLockProbeTellsWhetherAnyProcessHoldsTheLockAndLeavesItFree) {
+    EXPECT_FALSE(kernel::saverLockHeld(":7"));  // never taken
+    {
+        OtherProcess other(":7");
+        ASSERT_TRUE(other.gotLock());
+        EXPECT_TRUE(kernel::saverLockHeld(":7"));
+        EXPECT_FALSE(kernel::saverLockHeld(":8"));
+    }
+    EXPECT_FALSE(kernel::saverLockHeld(":7"));
+    EXPECT_TRUE(OtherProcess(":7").gotLock());  // the probe did not keep it
+    ASSERT_TRUE(kernel::acquireSaverLock(":7"));
+    EXPECT_TRUE(kernel::saverLockHeld(":7"));  // held here
+}
+
 class FixedClock : public platform::Backend {
   public:
     SIZE screenSize() override { return {640, 480}; }

@@ -1,0 +1,29 @@
+// `vantelle --watch`: starts a saver run, as WinExec starts one, once the X
+// server has been idle for the screen-save timeout, and again each time the
+// run has ended and the user has been idle that long again.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "backends/watch/saver_settings.h"
+
+namespace watch {
+
+struct IdleFacts {
+    SaverSettings settings;
+    unsigned long idleMs = 0;
+    std::optional<unsigned long> msSinceLastRun;  // none before the first run ends
+};
+
+// Milliseconds until a saver run is due, 0 once it is; none while the saver
+// is not installed or its timeout is 0.
+std::optional<unsigned long> msUntilSaverDue(const IdleFacts& facts);
+
+// Runs until SIGTERM, SIGINT or SIGHUP, then ends the run it started; the
+// drives and the relaunch options are set. lockDisplayName is what the saver
+// lock of a run on this display is named by. Exit code 0, 1 when another
+// watcher has the display, 2 when there is no display to watch.
+int runWatcher(const std::string& lockDisplayName);
+
+}  // namespace watch
