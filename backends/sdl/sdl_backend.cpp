@@ -191,6 +191,11 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // The end signals are the host's: SDL would make them a close request,
     // which a protected saver answers with its password prompt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only a saver that covers the screen keeps the X screen saver off; a
+    // dialog left open or a hosted run must not stop the idle watcher, nor
+    // the framework that hosts it.
+    bool covers = !options.desktopWindows && options.hostedWindow == 0 && !options.rootWindow;
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, covers ? "0" : "1");
     WindowSurfacePresenter::preferPlainFramebuffer();
     if (!initVideo(error)) {
         return false;
