@@ -32,19 +32,6 @@ class DesktopWindowsOnX : public e2e::XDisplayTest {
     int waitForWindow(const char* title) {
         return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
     }
-    // Keys go wherever the X focus is, and a window takes it a moment after
-    // it is shown: wait until the window of that title has it.
-    bool waitForFocus(const char* title) {
-        const std::string check =
-            std::string("test \"$(xdotool getwindowfocus getwindowname)\" = '") + title + "'";
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (e2e::runProgram({"sh", "-c", check}, environment_, "", 10000).exitCode == 0) {
-                return true;
-            }
-            e2e::pause(50);
-        }
-        return false;
-    }
 
     // The X screen once its pixel at (x, y) is colour; the last capture when
     // it never comes to be.

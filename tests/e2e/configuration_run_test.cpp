@@ -60,20 +60,6 @@ class ConfigurationOnX : public e2e::XDisplayTest {
         root_.writeFile("c/vantelle/a.bmp", "picture");
     }
 
-    // Keys go wherever the X focus is, which a window takes a moment after
-    // it is shown.
-    bool waitForFocus(const char* title) {
-        const std::string check =
-            std::string("test \"$(xdotool getwindowfocus getwindowname)\" = '") + title + "'";
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (e2e::runProgram({"sh", "-c", check}, {"DISPLAY=" + display_->name()}, "", 10000)
-                    .exitCode == 0)
-                return true;
-            e2e::pause(50);
-        }
-        return false;
-    }
-
     TempRoot root_;
 };
 

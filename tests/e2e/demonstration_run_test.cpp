@@ -39,7 +39,6 @@ class DemonstrationOnX : public e2e::XDisplayTest {
     }
 
     bool saverShown() { return xdotool({"search", "--onlyvisible", "--name", kSaverTitle}) == 0; }
-    bool waitForFocus(const char* title) { return e2e::waitForXFocus(display_->name(), title); }
 
     TempRoot root_;
     std::vector<std::string> environment_;

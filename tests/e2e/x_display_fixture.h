@@ -25,6 +25,8 @@ class XDisplayTest : public testing::Test {
 
     // xdotool's exit code on display_, given some seconds.
     int xdotool(const std::vector<std::string>& arguments, int timeoutMs = 10000);
+    // e2e::waitForXFocus on display_.
+    bool waitForFocus(const std::string& title) { return waitForXFocus(display_->name(), title); }
     // Whether other_'s keyboard grab fails within timeoutMs: someone else
     // holds the keyboard.
     bool keyboardTakenWithin(int timeoutMs);
