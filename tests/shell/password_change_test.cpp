@@ -12,6 +12,7 @@
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
 #include "shell/help_key_filter.h"
+#include "shell/modal_dialog.h"
 #include "shell/password_dialogs.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/headless_platform.h"
@@ -76,7 +77,8 @@ struct ChangePasswordRun {
         for (const Step& step : steps) {
             platform.whenIdle([step] { step(GetActiveWindow()); });
         }
-        return runPasswordDialog(app.appInstance, dialogChangePassword, HWND(), DLGCHANGEPASSWORD);
+        return runModalDialog(app.appInstance, dialogChangePassword, HWND(), DLGCHANGEPASSWORD)
+            .value_or(-1);
     }
     void typeInto(HWND dialog, int editId, const std::string& text) {
         SetFocus(GetDlgItem(dialog, editId));
