@@ -44,7 +44,8 @@ class ConfigRun {
     void pressWith(int modifier, int virtualKey);
 };
 
-// What the controls show.
+// What the windows and the controls show.
+std::string windowText(HWND window);
 std::string controlText(HWND dialog, int id);
 std::vector<std::string> listItems(HWND dialog, int listId);
 std::vector<int> selectedItems(HWND dialog, int listId);
