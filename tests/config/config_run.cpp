@@ -104,12 +104,6 @@ std::vector<std::string> itemTexts(HWND control, UINT countMessage, UINT textMes
 
 }  // namespace
 
-std::string windowText(HWND window) {
-    char text[256] = {};
-    GetWindowText(window, text, sizeof text);
-    return text;
-}
-
 std::string controlText(HWND dialog, int id) {
     return windowText(GetDlgItem(dialog, id));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/win.h"
 #include "tests/support/headless_platform.h"
+#include "tests/support/window_text.h"
 
 namespace config_testing {
 
@@ -44,8 +45,8 @@ class ConfigRun {
     void pressWith(int modifier, int virtualKey);
 };
 
-// What the windows and the controls show.
-std::string windowText(HWND window);
+// What the controls show.
+using testing_support::windowText;
 std::string controlText(HWND dialog, int id);
 std::vector<std::string> listItems(HWND dialog, int listId);
 std::vector<int> selectedItems(HWND dialog, int listId);
