@@ -18,6 +18,7 @@
 #include "settings/settings_store.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
+#include "shell/modal_dialog.h"
 #include "shell/password_dialogs.h"
 
 namespace {
@@ -80,7 +81,8 @@ void focusOk(HWND dialog) {
 }
 
 BOOL setPassword(HWND dialog) {
-    if (runPasswordDialog(app.appInstance, dialogChangePassword, dialog, DLGCHANGEPASSWORD) < 0) {
+    if (runModalDialog(app.appInstance, dialogChangePassword, dialog, DLGCHANGEPASSWORD)
+            .value_or(-1) < 0) {
         return FALSE;
     }
     focusOk(dialog);

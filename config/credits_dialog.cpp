@@ -3,6 +3,7 @@
 #include "config/centre_dialog.h"
 #include "resources/dialog_templates.h"
 #include "shell/app_globals.h"
+#include "shell/modal_dialog.h"
 
 BOOL creditsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -21,13 +22,7 @@ BOOL creditsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 BOOL runCreditsDialog(HWND owner) {
-    const FARPROC thunk =
-        MakeProcInstance(reinterpret_cast<FARPROC>(creditsDialogProc), app.appInstance);
-    if (thunk == nullptr) {
-        return FALSE;
-    }
-    DialogBox(app.appInstance, MAKEINTRESOURCE(dialogCredits), owner,
-              reinterpret_cast<DLGPROC>(thunk));
-    FreeProcInstance(thunk);
-    return TRUE;
+    const bool ran =
+        runModalDialog(app.appInstance, dialogCredits, owner, creditsDialogProc).has_value();
+    return ran ? TRUE : FALSE;
 }

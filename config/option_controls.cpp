@@ -48,8 +48,13 @@ int systemTimeout() {
     return seconds;
 }
 
-std::int16_t toggled(std::int16_t flag) {
-    return static_cast<std::int16_t>(flag ^ 1);
+// Flips the flag of that box, shows it, and enables or disables the control
+// that is of use only with the flag on.
+BOOL toggleBox(std::int16_t& flag, int boxId, HWND dependent) {
+    flag = static_cast<std::int16_t>(flag ^ 1);
+    setBox(boxId, flag);
+    EnableWindow(dependent, flag != 0 ? TRUE : FALSE);
+    return TRUE;
 }
 
 }  // namespace
@@ -115,15 +120,9 @@ void takeOverOptions() {
 }
 
 BOOL calendarToggled() {
-    settings.calendar = toggled(settings.calendar);
-    setBox(calendarBoxId, settings.calendar);
-    EnableWindow(configDialog.timeCheckBox, settings.calendar != 0 ? TRUE : FALSE);
-    return TRUE;
+    return toggleBox(settings.calendar, calendarBoxId, configDialog.timeCheckBox);
 }
 
 BOOL passwordProtectedToggled() {
-    settings.pwProtected = toggled(settings.pwProtected);
-    setBox(passwordBoxId, settings.pwProtected);
-    EnableWindow(configDialog.setPasswordButton, settings.pwProtected != 0 ? TRUE : FALSE);
-    return TRUE;
+    return toggleBox(settings.pwProtected, passwordBoxId, configDialog.setPasswordButton);
 }

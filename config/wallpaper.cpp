@@ -4,6 +4,7 @@
 
 #include "config/preview_pane.h"
 #include "engine/image_list.h"
+#include "images/expanded_jpeg.h"
 #include "images/packed_dib.h"
 #include "settings/settings_store.h"
 
@@ -83,27 +84,16 @@ std::int16_t wallpaperKind(LPCSTR name) {
 
 int writeWallpaperBmp(LPCSTR path) {
     WORD parameters[jpegParameterWords] = {8, 256, JPEG_OPTION_SCREEN};
-    WORD status = 0;
-    const HGLOBAL result = PICEXPANDJPEGTODIB(path, parameters, &status);
-    if (status != 0 || !result) {
-        if (result) {
-            GlobalFree(result);
-        }
-        return -1;
-    }
-    const auto* block = static_cast<const BYTE*>(GlobalLock(result));
-    if (block == nullptr) {
-        GlobalFree(result);
+    const ExpandedJpeg expanded(path, parameters);
+    if (expanded.bytes() == nullptr) {
         return -1;
     }
     // A block shorter than its header claims would be written from beyond
     // its end: that is a failed expansion.
-    const WallpaperBytes bytes = wallpaperBytes(block, GlobalSize(result));
+    const WallpaperBytes bytes = wallpaperBytes(expanded.bytes(), expanded.size());
     if (bytes.count > 0) {
-        writeFile(block, bytes);
+        writeFile(expanded.bytes(), bytes);
     }
-    GlobalUnlock(result);
-    GlobalFree(result);
     return bytes.count > 0 ? 0 : -1;
 }
 

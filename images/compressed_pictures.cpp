@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/palette_helpers.h"
+#include "images/expanded_jpeg.h"
 #include "images/packed_dib.h"
 
 namespace {
@@ -99,26 +100,12 @@ bool takeImjPalette(Picture& picture, LPCSTR path, HGLOBAL& result) {
 namespace {
 
 int expandJpegPicture(HWND window, Picture& picture, LPCSTR path, WORD* parameters) {
-    WORD status = 0;
-    HGLOBAL block = PICEXPANDJPEGTODIB(path, parameters, &status);
-    if (status != 0 || !block) {
-        if (block)
-            GlobalFree(block);
+    const ExpandedJpeg expanded(path, parameters);
+    if (expanded.bytes() == nullptr || expanded.size() < sizeof(BITMAPINFOHEADER)) {
         return -1;
     }
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
-    if (bytes == nullptr) {
-        GlobalFree(block);
-        return -1;
-    }
-    const DWORD size = GlobalSize(block);
-    if (size < sizeof(BITMAPINFOHEADER)) {
-        freeBlock(block);
-        return -1;
-    }
-    takeHeaderFields(picture, bytes);
-    picture.bitmap = jpegBitmap(window, picture, bytes, size);
-    freeBlock(block);
+    takeHeaderFields(picture, expanded.bytes());
+    picture.bitmap = jpegBitmap(window, picture, expanded.bytes(), expanded.size());
     return picture.bitmap ? 0 : -1;
 }
 

@@ -3,23 +3,7 @@
 #include "config/config_dialog.h"
 #include "resources/dialog_templates.h"
 #include "shell/app_globals.h"
-
-namespace {
-
-// Runs dialog's procedure through an instance made for it; false when the
-// instance could not be made.
-bool runDialog(HINSTANCE instance, HWND owner, DLGPROC procedure) {
-    const FARPROC thunk = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), instance);
-    if (thunk == nullptr) {
-        return false;
-    }
-    DialogBox(instance, MAKEINTRESOURCE(dialogConfiguration), owner,
-              reinterpret_cast<DLGPROC>(thunk));
-    FreeProcInstance(thunk);
-    return true;
-}
-
-}  // namespace
+#include "shell/modal_dialog.h"
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message != WM_INITDIALOG) {
@@ -27,7 +11,7 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM, LPARAM) {
     }
     Ctl3dRegister(app.appInstance);
     Ctl3dAutoSubclass(app.appInstance);
-    runDialog(app.appInstance, dialog, ConfigDialog);
+    runModalDialog(app.appInstance, dialogConfiguration, dialog, ConfigDialog);
     Ctl3dUnregister(app.appInstance);
     // Ended before it is shown, so this outer dialog never appears.
     EndDialog(dialog, 1);
@@ -37,5 +21,8 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM, LPARAM) {
 int runConfiguration(HINSTANCE instance, int withOwner) {
     const HWND owner = withOwner != 0 ? GetActiveWindow() : HWND();
     app.saverWindowHandle = HWND();
-    return runDialog(instance, owner, SCREENSAVERCONFIGUREDIALOG) ? 1 : 0;
+    const bool ran =
+        runModalDialog(instance, dialogConfiguration, owner, SCREENSAVERCONFIGUREDIALOG)
+            .has_value();
+    return ran ? 1 : 0;
 }

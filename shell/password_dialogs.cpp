@@ -10,6 +10,7 @@
 #include "resources/dialog_templates.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
+#include "shell/modal_dialog.h"
 #include "shell/password_hash.h"
 
 PasswordDialogs passwordDialogs;
@@ -23,17 +24,6 @@ POINT centredDialogOrigin(RECT window, SIZE screen) {
     origin.x = static_cast<std::int16_t>(screen.cx / 2 + (window.left - window.right) / 2);
     origin.y = static_cast<std::int16_t>(screen.cy / 2 + (window.top - window.bottom) / 2);
     return origin;
-}
-
-int runPasswordDialog(HINSTANCE instance, UINT templateId, HWND owner, DLGPROC procedure) {
-    const FARPROC thunk = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), instance);
-    if (thunk == nullptr) {
-        return -1;
-    }
-    const int result =
-        DialogBox(instance, MAKEINTRESOURCE(templateId), owner, reinterpret_cast<DLGPROC>(thunk));
-    FreeProcInstance(thunk);
-    return result;
 }
 
 namespace {
@@ -133,7 +123,7 @@ BOOL acceptPrompt(HWND dialog) {
         return TRUE;
     }
     passwordDialogs.invalidNoticeUp = 1;
-    runPasswordDialog(app.appInstance, dialogInvalidPassword, dialog, DLGINVALIDPASSWORD);
+    runModalDialog(app.appInstance, dialogInvalidPassword, dialog, DLGINVALIDPASSWORD);
     passwordDialogs.invalidNoticeUp = 0;
     return cancelPrompt(dialog);
 }

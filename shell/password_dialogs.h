@@ -43,10 +43,6 @@ extern PasswordDialogs passwordDialogs;
 // truncated toward zero as the old arithmetic did.
 POINT centredDialogOrigin(RECT window, SIZE screen);
 
-// Runs one of the dialogs below modally from its template through a procedure
-// instance; DialogBox's result, or -1 when the instance could not be made.
-int runPasswordDialog(HINSTANCE instance, UINT templateId, HWND owner, DLGPROC procedure);
-
 // Result 1 when the typed password matched the stored one; 0 when cancelled
 // or after a wrong password and its notice.
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,14 +1,11 @@
 #include "backends/watch/idle_watcher.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
+#include "backends/session/end_signals.h"
 #include "backends/watch/saver_process.h"
 #include "backends/watch/x_session.h"
 #include "platform/kernel/instance_lock.h"
@@ -24,49 +21,21 @@ constexpr int exitNoDisplay = 2;
 // suspension that has ended, are noticed within it.
 constexpr int longestWaitMs = 1000;
 
-int wakePipe[2] = {-1, -1};
-volatile sig_atomic_t stopRequested = 0;
-
-void wake() {
-    const int saved = errno;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
-    errno = saved;
-}
-
-void onStopSignal(int) {
-    stopRequested = 1;
-    wake();
-}
-
+// A saver run that ends wakes the sleep, so that the next is timed from then.
 void onChildEnded(int) {
-    wake();
+    session::wakeSleeper();
 }
 
 bool installSignals() {
-    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!session::catchEndSignals()) {
         return false;
     }
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = onStopSignal;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        ::sigaction(signal, &action, nullptr);
-    }
     action.sa_handler = onChildEnded;
     action.sa_flags = SA_NOCLDSTOP;
     ::sigaction(SIGCHLD, &action, nullptr);
     return true;
-}
-
-// Sleeps until a signal comes or ms have passed.
-void sleepUntilWoken(int ms) {
-    pollfd woken{wakePipe[0], POLLIN, 0};
-    if (::poll(&woken, 1, ms) > 0) {
-        char bytes[64];
-        while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
-        }
-    }
 }
 
 std::optional<unsigned long> msSince(std::optional<SaverProcess::Clock::time_point> moment) {
@@ -118,7 +87,7 @@ int runWatcher(const std::string& lockDisplayName) {
     }
     const std::vector<std::string> arguments = saverRunArguments();
     SaverProcess saver;
-    while (!stopRequested) {
+    while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
         if (!saver.running()) {
             const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd())};
@@ -131,7 +100,7 @@ int runWatcher(const std::string& lockDisplayName) {
                 waitMs = static_cast<int>(std::min<unsigned long>(*due, longestWaitMs));
             }
         }
-        sleepUntilWoken(waitMs);
+        session::sleepUntilWoken(waitMs);
     }
     saver.stop();
     return 0;

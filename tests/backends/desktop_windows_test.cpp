@@ -10,6 +10,7 @@
 #include "platform/win.h"
 #include "tests/backends/desktop/desktop_layout.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -19,39 +20,17 @@ std::uint32_t screenPixel(COLORREF colour) {
            (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
-class DesktopWindowsOnX : public testing::Test {
+class DesktopWindowsOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is not installed (scripts/setup.sh)";
-        }
-        display_ = std::make_unique<e2e::VirtualDisplay>(320, 240);
-        ASSERT_TRUE(display_->running());
+        if (!requireTools({"import"}) || !startDisplay(320, 240))
+            return;
         environment_ = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
                         "LSAN_OPTIONS=detect_leaks=0"};
     }
 
-    // xdotool's exit code, given some seconds.
-    int xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return e2e::runProgram(arguments, environment_, "", 10000).exitCode;
-    }
     int waitForWindow(const char* title) {
         return xdotool({"search", "--sync", "--onlyvisible", "--name", title});
-    }
-    // Keys go wherever the X focus is, and a window takes it a moment after
-    // it is shown: wait until the window of that title has it.
-    bool waitForFocus(const char* title) {
-        const std::string check =
-            std::string("test \"$(xdotool getwindowfocus getwindowname)\" = '") + title + "'";
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (e2e::runProgram({"sh", "-c", check}, environment_, "", 10000).exitCode == 0) {
-                return true;
-            }
-            e2e::pause(50);
-        }
-        return false;
     }
 
     // The X screen once its pixel at (x, y) is colour; the last capture when
@@ -69,7 +48,6 @@ class DesktopWindowsOnX : public testing::Test {
     }
 
     testing_support::TempRoot folder_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
     std::vector<std::string> environment_;
 };
 

@@ -12,6 +12,7 @@
 #include "backends/headless/screenshot.h"
 #include "platform/user/user.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -33,15 +34,11 @@ using Kind = platform::InputEvent::Kind;
 
 constexpr int kWidth = 160, kHeight = 120;
 
-class SdlBackendOnX : public testing::Test {
+class SdlBackendOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
-        }
-        display_ = std::make_unique<e2e::VirtualDisplay>(kWidth, kHeight);
-        ASSERT_TRUE(display_->running());
+        if (!requireTools({"import"}) || !startDisplay(kWidth, kHeight))
+            return;
         ::setenv("DISPLAY", display_->name().c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
@@ -99,7 +96,6 @@ class SdlBackendOnX : public testing::Test {
     }
 
     testing_support::TempRoot folder_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
     std::unique_ptr<platform::Backend> backend_;
 };
 

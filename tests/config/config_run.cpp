@@ -88,22 +88,28 @@ void ConfigRun::pressWith(int modifier, int virtualKey) {
     platform.keyUp(modifier);
 }
 
-std::string controlText(HWND dialog, int id) {
-    char text[256] = {};
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
-    return text;
-}
+namespace {
 
-std::vector<std::string> listItems(HWND dialog, int listId) {
+// A list box's or a drop-down list's entries, through its own messages.
+std::vector<std::string> itemTexts(HWND control, UINT countMessage, UINT textMessage) {
     std::vector<std::string> items;
-    const HWND list = GetDlgItem(dialog, listId);
-    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    const LRESULT count = SendMessage(control, countMessage, 0, 0);
     for (int i = 0; i < count; ++i) {
         char text[256] = {};
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        SendMessage(control, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         items.emplace_back(text);
     }
     return items;
+}
+
+}  // namespace
+
+std::string controlText(HWND dialog, int id) {
+    return windowText(GetDlgItem(dialog, id));
+}
+
+std::vector<std::string> listItems(HWND dialog, int listId) {
+    return itemTexts(GetDlgItem(dialog, listId), LB_GETCOUNT, LB_GETTEXT);
 }
 
 std::vector<int> selectedItems(HWND dialog, int listId) {
@@ -130,15 +136,7 @@ std::string comboChoice(HWND dialog, int comboId) {
 }
 
 std::vector<std::string> comboItems(HWND dialog, int comboId) {
-    std::vector<std::string> items;
-    const HWND combo = GetDlgItem(dialog, comboId);
-    const LRESULT count = SendMessage(combo, CB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.emplace_back(text);
-    }
-    return items;
+    return itemTexts(GetDlgItem(dialog, comboId), CB_GETCOUNT, CB_GETLBTEXT);
 }
 
 bool enabled(HWND dialog, int id) {

@@ -9,6 +9,7 @@
 
 #include "platform/win.h"
 #include "tests/support/headless_platform.h"
+#include "tests/support/window_text.h"
 
 namespace config_testing {
 
@@ -45,6 +46,7 @@ class ConfigRun {
 };
 
 // What the controls show.
+using testing_support::windowText;
 std::string controlText(HWND dialog, int id);
 std::vector<std::string> listItems(HWND dialog, int listId);
 std::vector<int> selectedItems(HWND dialog, int listId);

@@ -9,21 +9,16 @@
 #include "platform/faults.h"
 #include "platform/user/help/help_viewer.h"
 #include "tests/config/config_fixture.h"
+#include "tests/config/config_run.h"
 
 namespace {
 
 using namespace config_testing;
 
-std::string textOf(HWND window) {
-    char text[256] = {};
-    GetWindowText(window, text, sizeof text);
-    return text;
-}
-
 // Whether one of the window's children shows a text starting with start.
 bool showsText(HWND window, const std::string& start) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (textOf(child).starts_with(start)) {
+        if (windowText(child).starts_with(start)) {
             return true;
         }
     }
@@ -38,7 +33,7 @@ TEST_F(CreditsHelpTest, CreditsIsCentredOverItsOwnerAndClosesWithOkOrEscape) {
         HWND shown = HWND();
         platform.whenIdle([&] {
             shown = GetActiveWindow();
-            EXPECT_EQ(textOf(shown), "Credits");
+            EXPECT_EQ(windowText(shown), "Credits");
             EXPECT_TRUE(showsText(shown, "Vantelle"));
             EXPECT_TRUE(showsText(shown, "JPEG and PIC pictures are decoded"));
             RECT frame;
@@ -71,7 +66,7 @@ TEST_F(CreditsHelpTest, HelpOpensTheIndexOfTheProgramsHelpFile) {
     const HWND viewer = user::helpViewerWindow();
     ASSERT_TRUE(viewer);
     EXPECT_EQ(user::helpViewerContext(), 0);
-    EXPECT_EQ(textOf(viewer), "Vantelle Help");
+    EXPECT_EQ(windowText(viewer), "Vantelle Help");
     EXPECT_TRUE(std::filesystem::exists(platform.root().path() / "c/windows/vantelle.hlp"));
 }
 
@@ -82,7 +77,7 @@ TEST_F(CreditsHelpTest, HelpThatCannotStartSaysSoInAMessageBox) {
     std::string caption, shown;
     platform.whenIdle([&] {
         const HWND box = GetActiveWindow();
-        caption = textOf(box);
+        caption = windowText(box);
         shown = showsText(box, "Not enough memory to start Help.") ? "message" : "";
         platform.pressKey(VK_RETURN);
     });

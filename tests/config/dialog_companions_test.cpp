@@ -31,11 +31,6 @@ class DialogCompanions : public testing::Test {
         GetClientRect(pane, &client);
         return windowPixel(config.platform, pane, client.right / 2, client.bottom / 2);
     }
-    static std::string textOf(HWND window) {
-        char text[256] = {};
-        GetWindowText(window, text, sizeof text);
-        return text;
-    }
     // Whether any pixel of the window's top rows is dark: its title is drawn.
     bool titleDrawn(HWND window) {
         RECT client;
@@ -86,12 +81,12 @@ TEST_F(DialogCompanions, F1AndTheHelpButtonOpenTheHelpIndex) {
                                   const HWND viewer = user::helpViewerWindow();
                                   ASSERT_TRUE(viewer) << byKey;
                                   EXPECT_EQ(user::helpViewerContext(), 0);
-                                  EXPECT_EQ(textOf(viewer), "Vantelle Help");
+                                  EXPECT_EQ(windowText(viewer), "Vantelle Help");
                                   EXPECT_TRUE(titleDrawn(viewer));
                                   WinHelp(HWND(), "vantelle.hlp", HELP_QUIT, 0);
                               },
                               [&](HWND d) {
-                                  EXPECT_EQ(textOf(d), "Vantelle Configuration");
+                                  EXPECT_EQ(windowText(d), "Vantelle Configuration");
                                   config.press(VK_ESCAPE);
                               }}),
                   0);
@@ -105,7 +100,7 @@ TEST_F(DialogCompanions, CreditsOpensOverTheDialogAndTheFocusComesBackToOk) {
                               config.clickControl(d, creditsButtonId);
                           },
                           [&](HWND credits) {
-                              EXPECT_EQ(textOf(credits), "Credits");
+                              EXPECT_EQ(windowText(credits), "Credits");
                               EXPECT_FALSE(IsWindowEnabled(dialog));
                               config.press(VK_ESCAPE);
                           },
@@ -126,7 +121,7 @@ TEST_F(DialogCompanions, ADemonstrationWhoseSaveFailsSaysWhyAndStartsNothing) {
                           [&](HWND box) {
                               for (HWND child = GetWindow(box, GW_CHILD); child;
                                    child = GetWindow(child, GW_HWNDNEXT)) {
-                                  message += textOf(child);
+                                  message += windowText(child);
                               }
                               platform::clearFaults();
                               config.press(VK_RETURN);

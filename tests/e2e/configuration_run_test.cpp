@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -51,39 +52,15 @@ TEST(ConfigurationRun, HeadlessTheDialogIsOnTheScreenAndOkSaves) {
     expectSaved(root);
 }
 
-class ConfigurationOnX : public testing::Test {
+class ConfigurationOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
-        }
-        display_ = std::make_unique<e2e::VirtualDisplay>(640, 480);
-        ASSERT_TRUE(display_->running());
+        if (!requireTools() || !startDisplay(640, 480))
+            return;
         root_.writeFile("c/vantelle/a.bmp", "picture");
     }
 
-    int xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return e2e::runProgram(arguments, {"DISPLAY=" + display_->name()}, "", 10000).exitCode;
-    }
-
-    // Keys go wherever the X focus is, which a window takes a moment after
-    // it is shown.
-    bool waitForFocus(const char* title) {
-        const std::string check =
-            std::string("test \"$(xdotool getwindowfocus getwindowname)\" = '") + title + "'";
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (e2e::runProgram({"sh", "-c", check}, {"DISPLAY=" + display_->name()}, "", 10000)
-                    .exitCode == 0)
-                return true;
-            e2e::pause(50);
-        }
-        return false;
-    }
-
     TempRoot root_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
 };
 
 // SDL 2 leaves blocks of libdbus and of the X libraries behind at exit,

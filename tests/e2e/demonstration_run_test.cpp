@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_root.h"
 
@@ -19,15 +20,11 @@ using testing_support::TempRoot;
 constexpr char kDialogTitle[] = "Vantelle Configuration";
 constexpr char kSaverTitle[] = "^Vantelle$";
 
-class DemonstrationOnX : public testing::Test {
+class DemonstrationOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
-        }
-        display_ = std::make_unique<e2e::VirtualDisplay>(640, 480);
-        ASSERT_TRUE(display_->running());
+        if (!requireTools() || !startDisplay(640, 480))
+            return;
         root_.writeFile("c/vantelle/a.jpg",
                         picture_files::makeJpeg(32, 24, picture_files::gradientPhoto(32, 24)));
         const std::filesystem::path home = root_.path() / "home";
@@ -41,15 +38,9 @@ class DemonstrationOnX : public testing::Test {
                         "XDG_CURRENT_DESKTOP=openbox"};
     }
 
-    int xdotool(std::vector<std::string> arguments, int timeoutMs = 10000) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return e2e::runProgram(arguments, environment_, "", timeoutMs).exitCode;
-    }
     bool saverShown() { return xdotool({"search", "--onlyvisible", "--name", kSaverTitle}) == 0; }
-    bool waitForFocus(const char* title) { return e2e::waitForXFocus(display_->name(), title); }
 
     TempRoot root_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
     std::vector<std::string> environment_;
 };
 

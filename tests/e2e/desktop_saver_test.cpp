@@ -11,7 +11,7 @@
 
 #include "backends/headless/screenshot.h"
 #include "tests/e2e/harness.h"
-#include "tests/e2e/x_client.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/temp_root.h"
 
@@ -44,20 +44,13 @@ int litPixelsIn(const headless::Screenshot& shot, const Box& box) {
     return lit;
 }
 
-class DesktopSaverOnX : public testing::Test {
+class DesktopSaverOnX : public e2e::XDisplayTest {
   protected:
-    void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
-        }
-    }
+    void SetUp() override { requireTools({"import"}); }
 
-    void startDisplay(int width, int height) {
-        display_ = std::make_unique<e2e::VirtualDisplay>(width, height);
-        ASSERT_TRUE(display_->running());
-        other_ = std::make_unique<e2e::XClient>(display_->name());
-        ASSERT_TRUE(other_->connected());
+    void startDisplayWithClient(int width, int height) {
+        if (startDisplay(width, height))
+            connectClient();
     }
 
     std::vector<std::string> environment(const std::string& display) const {
@@ -84,16 +77,6 @@ class DesktopSaverOnX : public testing::Test {
         root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
     }
 
-    // True once another client's keyboard grab fails, within timeoutMs.
-    bool keyboardTakenWithin(int timeoutMs) {
-        for (int waited = 0; waited < timeoutMs; waited += 20) {
-            if (!other_->canGrabKeyboard())
-                return true;
-            e2e::pause(20);
-        }
-        return false;
-    }
-
     // The screen of display once check says it is as expected, within about
     // ten seconds; the last capture when it never is.
     template <typename Check>
@@ -108,19 +91,11 @@ class DesktopSaverOnX : public testing::Test {
         return screen;
     }
 
-    int xdotool(const std::vector<std::string>& command) {
-        std::vector<std::string> argv = {"xdotool"};
-        argv.insert(argv.end(), command.begin(), command.end());
-        return e2e::runProgram(argv, {"DISPLAY=" + display_->name()}, "", 10000).exitCode;
-    }
-
     TempRoot root_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
-    std::unique_ptr<e2e::XClient> other_;
 };
 
 TEST_F(DesktopSaverOnX, TheEndSignalsEndASaverAndAConfigurationRunWithZeroWithinASecond) {
-    startDisplay(640, 480);
+    startDisplayWithClient(640, 480);
     protect();  // no password prompt stands in the way
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const auto saver = start({"/s"});
@@ -140,7 +115,7 @@ TEST_F(DesktopSaverOnX, TheEndSignalsEndASaverAndAConfigurationRunWithZeroWithin
 // The keyboard goes where the X focus is unless someone grabs it: another
 // client that takes the focus still gets neither the grab nor the keys.
 TEST_F(DesktopSaverOnX, AFocusChangeLeavesTheGrabsAndTheKeysWithTheSaver) {
-    startDisplay(640, 480);
+    startDisplayWithClient(640, 480);
     protect();
     const auto saver = start({"/s"});
     ASSERT_TRUE(keyboardTakenWithin(10000));
@@ -173,7 +148,7 @@ TEST_F(DesktopSaverOnX, AFocusChangeLeavesTheGrabsAndTheKeysWithTheSaver) {
 TEST_F(DesktopSaverOnX, UnderAWindowManagerKeysTypedIntoANewWindowReachTheSaver) {
     if (!e2e::installed("openbox"))
         GTEST_SKIP() << "openbox is missing (scripts/setup.sh)";
-    startDisplay(640, 480);
+    startDisplayWithClient(640, 480);
     protect();
     e2e::Process manager({"openbox", "--sm-disable"}, environment(display_->name()));
     const auto saver = start({"/s"});
@@ -189,7 +164,7 @@ TEST_F(DesktopSaverOnX, UnderAWindowManagerKeysTypedIntoANewWindowReachTheSaver)
 // The convention of screen-saver frameworks: the window is theirs, and so
 // are the input and the locking.
 TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
-    startDisplay(640, 480);
+    startDisplayWithClient(640, 480);
     protect();
     const Box window{100, 80, 400, 300};
     const std::string id =
@@ -228,7 +203,7 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
 }
 
 TEST_F(DesktopSaverOnX, AWindowThatIsNoneIsRefusedInOneLineWithTwo) {
-    startDisplay(320, 240);
+    startDisplayWithClient(320, 240);
     const struct {
         std::vector<std::string> arguments;
         const char* variable;
@@ -255,7 +230,7 @@ TEST_F(DesktopSaverOnX, XssLockRunsItAsTheLocker) {
         if (!e2e::installed(tool))
             GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
     }
-    startDisplay(640, 480);
+    startDisplayWithClient(640, 480);
     const std::vector<std::string> env = environment(display_->name());
     e2e::Process locker(
         {"xss-lock", "--", std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/s"},
@@ -278,7 +253,7 @@ TEST_F(DesktopSaverOnX, XssLockRunsItAsTheLocker) {
 TEST_F(DesktopSaverOnX, CoversBothMonitorsAndLaysOutOnTheFirst) {
     if (!e2e::installed("Xephyr"))
         GTEST_SKIP() << "Xephyr is missing (scripts/setup.sh)";
-    startDisplay(1700, 700);
+    startDisplayWithClient(1700, 700);
     // Xephyr's root shows its weave until something covers it.
     e2e::VirtualDisplay monitors(
         {"Xephyr", "-screen", "800x600", "-screen", "800x600", "+xinerama", "-nolisten", "tcp"},

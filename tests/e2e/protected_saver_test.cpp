@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/x_client.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/temp_root.h"
 
@@ -18,17 +18,11 @@ using testing_support::TempRoot;
 
 constexpr int kWidth = 320, kHeight = 240;
 
-class ProtectedSaverOnX : public testing::Test {
+class ProtectedSaverOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
-        }
-        display_ = std::make_unique<e2e::VirtualDisplay>(kWidth, kHeight);
-        ASSERT_TRUE(display_->running());
-        other_ = std::make_unique<e2e::XClient>(display_->name());
-        ASSERT_TRUE(other_->connected());
+        if (!requireTools() || !startDisplay(kWidth, kHeight) || !connectClient())
+            return;
         root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
     }
 
@@ -42,25 +36,7 @@ class ProtectedSaverOnX : public testing::Test {
                                      "LSAN_OPTIONS=detect_leaks=0"});
     }
 
-    // True once another client's keyboard grab fails, within timeoutMs.
-    bool keyboardTakenWithin(int timeoutMs) {
-        for (int waited = 0; waited < timeoutMs; waited += 50) {
-            if (!other_->canGrabKeyboard())
-                return true;
-            e2e::pause(50);
-        }
-        return false;
-    }
-
-    void xdotool(const std::vector<std::string>& command) {
-        std::vector<std::string> argv = {"xdotool"};
-        argv.insert(argv.end(), command.begin(), command.end());
-        EXPECT_EQ(e2e::runProgram(argv, {"DISPLAY=" + display_->name()}).exitCode, 0);
-    }
-
     TempRoot root_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
-    std::unique_ptr<e2e::XClient> other_;
 };
 
 TEST_F(ProtectedSaverOnX, HoldsTheKeyboardAndThePointerWhileItRuns) {
@@ -92,20 +68,20 @@ TEST_F(ProtectedSaverOnX, TakesTheKeyboardOnceAnotherClientLetsGo) {
 TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen) {
     const auto saver = startSaver();
     ASSERT_TRUE(keyboardTakenWithin(10000));
-    xdotool({"key", "Escape"});
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
     e2e::pause(300);
-    xdotool({"type", "wrong"});
-    xdotool({"key", "Return"});
+    EXPECT_EQ(xdotool({"type", "wrong"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
     e2e::pause(300);
-    xdotool({"key", "Return"});  // the notice, then the prompt, end
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);  // the notice, then the prompt, end
     e2e::pause(500);
     EXPECT_FALSE(other_->canGrabKeyboard());
 
-    xdotool({"key", "Escape"});
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
     e2e::pause(300);
     EXPECT_FALSE(other_->canGrabKeyboard());  // the prompt is up over the saver
-    xdotool({"type", "sEcReT"});
-    xdotool({"key", "Return"});
+    EXPECT_EQ(xdotool({"type", "sEcReT"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
     EXPECT_EQ(saver->waitForExit(10000), 0);
     EXPECT_TRUE(other_->canGrabKeyboard());
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/x_client.h"
+#include "tests/e2e/x_display_fixture.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -29,17 +29,11 @@ std::string winIni(int timeoutSeconds) {
     return "[windows]\nScreenSaveTimeOut=" + std::to_string(timeoutSeconds) + "\n";
 }
 
-class WatcherOnX : public testing::Test {
+class WatcherOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"}) {
-            if (!e2e::installed(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/setup.sh)";
-        }
-        display_ = std::make_unique<e2e::VirtualDisplay>(kWidth, kHeight);
-        ASSERT_TRUE(display_->running());
-        other_ = std::make_unique<e2e::XClient>(display_->name());
-        ASSERT_TRUE(other_->connected());
+        if (!requireTools() || !startDisplay(kWidth, kHeight) || !connectClient())
+            return;
         root_.writeFile("c/windows/system.ini", kInstalled);
         setTimeout(3);
     }
@@ -110,8 +104,6 @@ class WatcherOnX : public testing::Test {
     }
 
     TempRoot root_;
-    std::unique_ptr<e2e::VirtualDisplay> display_;
-    std::unique_ptr<e2e::XClient> other_;
 };
 
 TEST_F(WatcherOnX, StartsTheSaverAfterTheTimeoutOfIdleTimeAndAgainAfterItEnds) {

@@ -12,25 +12,22 @@
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
 #include "shell/help_key_filter.h"
+#include "shell/modal_dialog.h"
 #include "shell/password_dialogs.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/headless_platform.h"
 #include "tests/support/saver_run.h"
+#include "tests/support/window_text.h"
 
 namespace {
 
 using testing_support::HeadlessPlatform;
+using testing_support::windowText;
 
 using Step = std::function<void(HWND active)>;
 
-std::string textOf(HWND window) {
-    char text[256] = {};
-    GetWindowText(window, text, sizeof text);
-    return text;
-}
-
 std::string itemText(HWND dialog, int id) {
-    return textOf(GetDlgItem(dialog, id));
+    return windowText(GetDlgItem(dialog, id));
 }
 
 bool enabled(HWND dialog, int id) {
@@ -44,7 +41,7 @@ int defaultButton(HWND dialog) {
 // Whether one of the window's children shows the text.
 bool showsText(HWND window, const std::string& text) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (textOf(child) == text) {
+        if (windowText(child) == text) {
             return true;
         }
     }
@@ -76,7 +73,8 @@ struct ChangePasswordRun {
         for (const Step& step : steps) {
             platform.whenIdle([step] { step(GetActiveWindow()); });
         }
-        return runPasswordDialog(app.appInstance, dialogChangePassword, HWND(), DLGCHANGEPASSWORD);
+        return runModalDialog(app.appInstance, dialogChangePassword, HWND(), DLGCHANGEPASSWORD)
+            .value_or(-1);
     }
     void typeInto(HWND dialog, int editId, const std::string& text) {
         SetFocus(GetDlgItem(dialog, editId));
@@ -87,7 +85,7 @@ struct ChangePasswordRun {
     Step messageBox(const HWND& dialog, std::string caption, std::string text) {
         return [this, &dialog, caption, text](HWND box) {
             EXPECT_NE(box, dialog);
-            EXPECT_EQ(textOf(box), caption);
+            EXPECT_EQ(windowText(box), caption);
             EXPECT_TRUE(showsText(box, text)) << text;
             platform.pressKey(VK_RETURN);
         };

@@ -16,19 +16,15 @@
 #include "tests/shell/password_profile.h"
 #include "tests/support/headless_platform.h"
 #include "tests/support/saver_run.h"
+#include "tests/support/window_text.h"
 
 namespace {
 
 using testing_support::HeadlessPlatform;
+using testing_support::windowText;
 
 constexpr std::uint32_t settleMs = 200;
 constexpr POINT anchor = {100, 100};
-
-std::string titleOf(HWND window) {
-    char title[64] = {};
-    GetWindowText(window, title, sizeof title);
-    return title;
-}
 
 using Step = std::function<void(HWND active)>;
 
@@ -146,7 +142,7 @@ TEST(PasswordPrompt, TheNoticeEndsByItsButtonOrItsMenuAndTakesThePromptWithIt) {
                          },
                          [&](HWND active) {
                              notice = active;
-                             EXPECT_EQ(titleOf(notice), "Vantelle") << c.name;
+                             EXPECT_EQ(windowText(notice), "Vantelle") << c.name;
                              EXPECT_EQ(
                                  SendDlgItemMessage(notice, passwordIconId, STM_GETICON, 0, 0),
                                  LoadIcon(HINSTANCE(), IDI_HAND).value())
@@ -179,7 +175,7 @@ TEST(PasswordPrompt, OpensCentredTitledLimitedAndRefusesTheSystemsWaysOut) {
                          GetWindowRect(prompt, &r);
                          EXPECT_EQ(r.left, 320 - (r.right - r.left) / 2);
                          EXPECT_EQ(r.top, 240 - (r.bottom - r.top) / 2);
-                         EXPECT_EQ(titleOf(prompt), "Vantelle");
+                         EXPECT_EQ(windowText(prompt), "Vantelle");
                          EXPECT_EQ(SendDlgItemMessage(prompt, passwordIconId, STM_GETICON, 0, 0),
                                    LoadIcon(HINSTANCE(), IDI_EXCLAMATION).value());
                          EXPECT_EQ(GetFocus(), GetDlgItem(prompt, promptPasswordEditId));
