@@ -158,6 +158,16 @@ TEST_F(WatcherOnX, StartsNoSaverWhileAnotherSaverRuns) {
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
 
+TEST_F(WatcherOnX, StartsTheSaverWhileAConfigurationDialogIsOpen) {
+    e2e::Process dialog({std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/c"},
+                        environment());
+    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", "Vantelle Configuration"},
+                      kPatienceMs),
+              0);
+    const auto watcher = startWatcher();
+    EXPECT_NE(msUntilSaverStarts(*watcher), -1);
+}
+
 TEST_F(WatcherOnX, NoticesAChangedTimeoutWithoutARestart) {
     setTimeout(600);
     const auto watcher = startWatcher();
