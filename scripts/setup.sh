@@ -11,6 +11,10 @@ packages=(
   libx11-dev libxss-dev libxres-dev libxinerama-dev libxrandr-dev libcrypt-dev
   xvfb xserver-xephyr xdotool imagemagick x11-utils x11-xserver-utils
   feh xss-lock openbox libglib2.0-bin gsettings-desktop-schemas
+  libsystemd-dev dbus python3-dbusmock
+  libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype foot
+  libxext-dev libxfixes-dev libxcomposite-dev libxtst-dev xcompmgr xwallpaper
+  clang-tidy dpkg-dev fakeroot lintian appstream desktop-file-utils
 )
 
 missing=()
