@@ -14,6 +14,7 @@
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_surface_presenter.h"
 #include "backends/sdl/x11_grab.h"
+#include "backends/sdl/x11_key_presses.h"
 #include "backends/sdl/x11_monitors.h"
 #include "backends/sdl/x11_wait.h"
 #include "backends/session/end_signals.h"
@@ -135,6 +136,7 @@ class SdlBackend : public platform::Backend {
     bool grabWanted_ = false;
     X11Grab x11Grab_{nullptr};
     XWait xWait_;
+    X11KeyPresses keyPresses_;
     std::uint32_t lastGrabMs_ = 0;
     bool lastKeyHadCode_ = false;
     bool desktopWindows_ = false;
@@ -200,6 +202,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     if (!initVideo(error)) {
         return false;
     }
+    keyPresses_.watch();
     if (options.desktopWindows)
         return openDesktop(error);
     if (options.hostedWindow != 0 || options.rootWindow) {
@@ -519,6 +522,7 @@ bool isInput(const SDL_Event& event) {
 }
 
 void SdlBackend::translate(const SDL_Event& event) {
+    keyPresses_.note(event);
     if (hosted_) {
         hostedGone_ = hostedGone_ || hostedWindowGone(event);
         if (isInput(event))
@@ -526,7 +530,8 @@ void SdlBackend::translate(const SDL_Event& event) {
     }
     switch (event.type) {
         case SDL_KEYDOWN:
-            pushKey(InputEvent::Kind::KeyDown, event.key);
+            if (keyPresses_.pressed(event.key))
+                pushKey(InputEvent::Kind::KeyDown, event.key);
             break;
         case SDL_KEYUP:
             pushKey(InputEvent::Kind::KeyUp, event.key);

@@ -13,6 +13,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -141,6 +142,28 @@ TEST_F(DesktopSaverOnX, AFocusChangeLeavesTheGrabsAndTheKeysWithTheSaver) {
     };
     EXPECT_TRUE(hasFace(screenOnce(display_->name(), hasFace))) << "the prompt never opened";
     EXPECT_TRUE(saver->running());
+}
+
+// A key held since before the saver showed (the Alt of the Alt+D that
+// started a demonstration) was not pressed to it, though SDL reports it
+// pressed when the window gains the focus: the saver stays until a new key.
+TEST_F(DesktopSaverOnX, AKeyHeldSinceBeforeItStartedDoesNotEndIt) {
+    startDisplayWithClient(640, 480);
+    root_.writeFile("c/vantelle/a.jpg",
+                    picture_files::makeJpeg(32, 24, picture_files::gradientPhoto(32, 24)));
+    ASSERT_EQ(xdotool({"keydown", "alt"}), 0);
+    const auto saver = start({"/s"});
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    ASSERT_EQ(xdotool({"keyup", "alt"}), 0);
+    // The calendar comes after the logo, many input polls after the start.
+    const Box calendarStrip{540, 0, 100, 480};
+    const auto calendarShown = [&](const headless::Screenshot& shot) {
+        return litPixelsIn(shot, calendarStrip) > 0;
+    };
+    EXPECT_TRUE(calendarShown(screenOnce(display_->name(), calendarShown)));
+    ASSERT_TRUE(saver->running());
+    ASSERT_EQ(xdotool({"key", "x"}), 0);
+    EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
 // A window manager gives a window that opens the focus; the keys typed
