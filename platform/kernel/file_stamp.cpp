@@ -34,6 +34,11 @@ bool before(const timespec& a, const timespec& b) {
 
 }  // namespace
 
+bool settledAt(const FileStamp& stamp, const timespec& now) {
+    const timespec& latest = before(stamp.modified, stamp.changed) ? stamp.changed : stamp.modified;
+    return !before(now, later(latest, settleTime(stamp)));
+}
+
 std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
     // Taken before the stat, so a change made while it runs counts as recent.
     timespec now{};
@@ -43,8 +48,7 @@ std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
         return std::nullopt;
     }
     FileStamp stamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
-    const timespec& latest = before(stamp.modified, stamp.changed) ? stamp.changed : stamp.modified;
-    stamp.settled = !before(now, later(latest, settleTime(stamp)));
+    stamp.settled = settledAt(stamp, now);
     return stamp;
 }
 

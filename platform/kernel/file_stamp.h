@@ -23,6 +23,9 @@ struct FileStamp {
     bool settled = false;
 };
 
+// Whether a stamp of those fields, taken at now, vouches for "unchanged".
+bool settledAt(const FileStamp& stamp, const timespec& now);
+
 // Follows links; none when the path cannot be examined.
 std::optional<FileStamp> stampOf(const std::filesystem::path& path);
 

@@ -276,6 +276,26 @@ TEST_F(SlideSequencerTest, APassThatLoadsNothingRestsAnEmptyListsPauseBeforeTheN
     EXPECT_TRUE(screenShowsPicture());
 }
 
+// After a pass in which every picture failed, the list is read from the
+// folder again: a picture copied in meanwhile is shown, though the
+// collection stays the same.
+TEST_F(SlideSequencerTest, APassThatLoadsNothingReadsTheFolderAgain) {
+    useList("pics", {"a.bmp", "b.bmp"});
+    for (const char* name : {"c/pics/a.bmp", "c/pics/b.bmp"})
+        screen.root().writeFile(name, "BM not a picture");
+    EXPECT_EQ(stepSlideSequencer(window), -1);
+    EXPECT_EQ(stepSlideSequencer(window), -1);
+    screen.root().writeFile("c/pics/new.bmp", blockBitmapFile(screenWidth, screenHeight));
+    EXPECT_EQ(stepSlideSequencer(window), -1);  // the wrap: the empty list's pause
+    ASSERT_EQ(imageFiles.imageCount, 3);
+    for (int step = 0; step < 3 && std::string(sequencer.slideName) != "new.bmp"; ++step) {
+        saver.TickCountdown = 0;
+        stepSlideSequencer(window);
+    }
+    EXPECT_STREQ(sequencer.slideName, "new.bmp");
+    EXPECT_TRUE(screenShowsPicture());
+}
+
 // The one picture of the list is broken: it is decoded once a pass, with the
 // pause of an empty list between, never on every tick.
 TEST_F(SlideSequencerTest, ABrokenOnlyPictureIsNotDecodedOnTheNextTick) {

@@ -107,28 +107,27 @@ class WrappingClockTimerTest : public UserTest {
     HWND window = makeTestWindow({0, 0, 10, 10}, WS_POPUP);
 };
 
+// The slow timer starts half a period late, so that one of its due times
+// lies past the wrap while ticks before the wrap remain: compared directly,
+// that due time would look long gone and fire on each of those ticks.
 TEST_F(WrappingClockTimerTest, TimersTickOnAtTheirPaceAcrossTheWrap) {
-    std::vector<DWORD> fastTicks;
-    int slowTicks = 0;
+    std::vector<DWORD> fastTicks, slowTicks;
     setHandler([&](HWND, UINT message, WPARAM id, LPARAM) -> std::optional<LRESULT> {
-        if (message == WM_TIMER) {
-            if (id == 1) {
-                fastTicks.push_back(GetMessageTime());
-            } else {
-                ++slowTicks;
-            }
-        }
+        if (message == WM_TIMER)
+            (id == 1 ? fastTicks : slowTicks).push_back(GetMessageTime());
         return std::nullopt;
     });
     SetTimer(window, 1, 10, nullptr);
+    EXPECT_FALSE(platform.runFor(500));
     SetTimer(window, 2, 1000, nullptr);
-    EXPECT_FALSE(platform.runFor(40000));
+    EXPECT_FALSE(platform.runFor(39500));
     EXPECT_EQ(platform.now(), testing_support::kClockStartBeforeWrap + 40000);
-    ASSERT_EQ(fastTicks.size(), 800u);
-    for (std::size_t i = 1; i < fastTicks.size(); ++i) {
-        ASSERT_EQ(fastTicks[i] - fastTicks[i - 1], 50u) << "tick " << i;
+    for (const auto* ticks : {&fastTicks, &slowTicks}) {
+        const DWORD period = ticks == &fastTicks ? 50 : 1000;
+        ASSERT_EQ(ticks->size(), ticks == &fastTicks ? 800u : 39u);
+        for (std::size_t i = 1; i < ticks->size(); ++i)
+            ASSERT_EQ((*ticks)[i] - (*ticks)[i - 1], period) << "tick " << i;
     }
-    EXPECT_EQ(slowTicks, 40);
 }
 
 }  // namespace
