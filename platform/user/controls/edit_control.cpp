@@ -183,12 +183,17 @@ bool replaceSelection(HWND edit, const std::string& typed) {
             return false;
         }
     }
-    std::string changed = state->text;
+    // Room for the result first: a string that grows frees its old block
+    // unwiped.
+    std::string changed;
     const WipedOnExit changedWiped(changed);
+    changed.reserve(state->text.size() + insert.size());
+    changed = state->text;
     changed.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
     if (!(styleOf(edit) & ES_AUTOHSCROLL)) {
         EditState trial = *state;
         const WipedOnExit trialWiped(trial.text);
+        wipe(trial.text);
         trial.text = changed;
         const Measure measure(trial);
         if (measure.width(shownText(trial), 0, static_cast<int>(changed.size())) >
