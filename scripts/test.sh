@@ -31,6 +31,9 @@ for log in build-fuzz/*_fuzz.log; do
   if [ $status -ne 0 ]; then cat "$log"; else echo "$(basename "$log" .log): $(tail -n 1 "$log")"; fi
 done
 
+echo "== planted faults: each must be caught by the tests named after it"
+bash scripts/planted_faults.sh || status=1
+
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" || status=1
 echo "== tests"
