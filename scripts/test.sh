@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the fuzz targets for a minute each, the tests
+# Builds and runs every test: the fuzz targets for a minute each (side by side), the tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the normal build,
 # whose CTest summary closes the output.
 set -euo pipefail
@@ -17,10 +17,18 @@ trap 'rm -rf "$corpus"' EXIT
 build-fuzz/tests/fuzz/imaging_fuzz_seeds "$corpus"
 mkdir -p "$corpus/bmp"
 build-fuzz/tests/fuzz/bmp_reader_seeds "$corpus/bmp"
+# The text parsers start from files of the project's own.
+for seed in profile:install/vantelle.desktop.in script:scripts/demo.script \
+  help:resources/vantelle_hlp.txt wave: names: options: monitors:; do
+  mkdir -p "$corpus/${seed%%:*}"
+  [ -z "${seed#*:}" ] || cp "${seed#*:}" "$corpus/${seed%%:*}/"
+done
 mkdir -p build-fuzz/artifacts
 pids=()
 for target in jpeg:jpeg_expander_fuzz png:png_expander_fuzz bmp:bmp_reader_fuzz \
-  picture:compressed_picture_fuzz; do
+  picture:compressed_picture_fuzz profile:profile_text_fuzz wave:wave_format_fuzz \
+  names:short_names_fuzz script:headless_script_fuzz options:host_options_fuzz \
+  monitors:monitor_layout_fuzz help:help_file_fuzz; do
   build-fuzz/tests/fuzz/${target#*:} -max_total_time=60 -artifact_prefix=build-fuzz/artifacts/ \
     "$corpus/${target%%:*}" > "build-fuzz/${target#*:}.log" 2>&1 &
   pids+=($!)
