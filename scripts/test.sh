@@ -6,11 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTELLE_SANITIZE=ON
-CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLE_FUZZ=ON
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLE_WERROR=ON
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTELLE_SANITIZE=ON -DVANTELLE_WERROR=ON
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTELLE_FUZZ=ON -DVANTELLE_WERROR=ON
 
 status=0
+echo "== clang-tidy (the checks of .clang-tidy) over every source file"
+run-clang-tidy -p build -quiet -j "$(nproc)" \
+  "^$(pwd)/(backends|calendar|config|engine|images|platform|resources|settings|shell|tools)/" \
+  > build/clang-tidy.log 2>&1 || { status=1; grep -E "error:|warning:" -A3 build/clang-tidy.log; }
 echo "== fuzzing the picture readers (60 seconds each, side by side)"
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
