@@ -1,6 +1,7 @@
 #include "engine/slide_sequencer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "calendar/today.h"
 #include "engine/collection_change.h"
@@ -178,12 +179,12 @@ void advanceWhenDone(HWND window, Transition routine, std::int16_t mode, SlideSt
 
 // Once the hold is released, the picture is blackened and the removal
 // pattern starts over the black copy.
-void removeWhenReleased(HWND window, Transition removal, SlideState next) {
+void removeWhenReleased(HWND window, Transition removal, std::int16_t mode, SlideState next) {
     if (sequencer.holding) {
         return;
     }
     blackenPicture(window, slide());
-    removal(window, slide(), transitionStart);
+    removal(window, slide(), mode);
     sequencer.slideState = next;
 }
 
@@ -202,70 +203,75 @@ void removePlainPicture(HWND window) {
     finishRemoval();
 }
 
+// What a step does in each state, in the order of SlideState: the
+// transition that draws it, in which mode, and the state that comes next.
+enum class Phase : std::uint8_t {
+    StartHold,     // the plain picture is shown: hold it
+    AwaitRelease,  // the plain picture's hold
+    RemovePlain,   // the plain picture goes at once
+    Reveal,        // a step of the reveal; the hold follows
+    Advance,       // a step of one half of a two-part pattern
+    Release,       // the hold: once released, the removal starts
+    Remove,        // a step of the removal; the next picture follows
+};
+
+struct StateStep {
+    Phase phase;
+    Transition routine = nullptr;
+    std::int16_t mode = transitionStep;
+    SlideState next = SlideState::PlainShown;
+};
+
+using enum SlideState;
+constexpr StateStep stateSteps[] = {
+    {.phase = Phase::StartHold, .next = PlainHold},
+    {.phase = Phase::AwaitRelease, .next = PlainRemove},
+    {.phase = Phase::RemovePlain},
+    {Phase::Reveal, horizontalCrush, transitionStep, HCrushHold},
+    {Phase::Release, horizontalCrush, transitionStart, HCrushRemove},
+    {Phase::Remove, horizontalCrush},
+    {Phase::Reveal, verticalCrush, transitionStep, VCrushHold},
+    {Phase::Release, verticalCrush, transitionStart, VCrushRemove},
+    {Phase::Remove, verticalCrush},
+    {Phase::Advance, diagonalWipe, transitionStep, DiagonalRevealRight},
+    {Phase::Reveal, diagonalWipe, transitionSecondHalf, DiagonalHold},
+    {Phase::Release, diagonalWipe, transitionStart, DiagonalRemoveTop},
+    {Phase::Advance, diagonalWipe, transitionStep, DiagonalRemoveRight},
+    {Phase::Remove, diagonalWipe, transitionSecondHalf},
+    {Phase::Reveal, explodeRings, transitionStep, ExplodeHold},
+    // An exploded picture is eaten from the edges inward.
+    {Phase::Release, implodeRings, transitionStart, ExplodeRemove},
+    {Phase::Remove, implodeRings},
+    {Phase::Reveal, implodeRings, transitionStep, ImplodeHold},
+    {Phase::Release, implodeRings, transitionStart, ImplodeRemove},
+    {Phase::Remove, implodeRings},
+};
+static_assert(std::size(stateSteps) == static_cast<std::size_t>(ImplodeRemove) + 1);
+
 void runState(HWND window) {
-    switch (sequencer.slideState) {
-        case SlideState::PlainShown:
-            startHold(window, SlideState::PlainHold);
+    const StateStep& step = stateSteps[static_cast<std::size_t>(sequencer.slideState)];
+    switch (step.phase) {
+        case Phase::StartHold:
+            startHold(window, step.next);
             break;
-        case SlideState::PlainHold:
-            if (!sequencer.holding) {
-                sequencer.slideState = SlideState::PlainRemove;
-            }
+        case Phase::AwaitRelease:
+            if (!sequencer.holding)
+                sequencer.slideState = step.next;
             break;
-        case SlideState::PlainRemove:
+        case Phase::RemovePlain:
             removePlainPicture(window);
             break;
-        case SlideState::HCrushReveal:
-            reveal(window, horizontalCrush, transitionStep, SlideState::HCrushHold);
+        case Phase::Reveal:
+            reveal(window, step.routine, step.mode, step.next);
             break;
-        case SlideState::HCrushHold:
-            removeWhenReleased(window, horizontalCrush, SlideState::HCrushRemove);
+        case Phase::Advance:
+            advanceWhenDone(window, step.routine, step.mode, step.next);
             break;
-        case SlideState::HCrushRemove:
-            removeStep(window, horizontalCrush, transitionStep);
+        case Phase::Release:
+            removeWhenReleased(window, step.routine, step.mode, step.next);
             break;
-        case SlideState::VCrushReveal:
-            reveal(window, verticalCrush, transitionStep, SlideState::VCrushHold);
-            break;
-        case SlideState::VCrushHold:
-            removeWhenReleased(window, verticalCrush, SlideState::VCrushRemove);
-            break;
-        case SlideState::VCrushRemove:
-            removeStep(window, verticalCrush, transitionStep);
-            break;
-        case SlideState::DiagonalRevealTop:
-            advanceWhenDone(window, diagonalWipe, transitionStep, SlideState::DiagonalRevealRight);
-            break;
-        case SlideState::DiagonalRevealRight:
-            reveal(window, diagonalWipe, transitionSecondHalf, SlideState::DiagonalHold);
-            break;
-        case SlideState::DiagonalHold:
-            removeWhenReleased(window, diagonalWipe, SlideState::DiagonalRemoveTop);
-            break;
-        case SlideState::DiagonalRemoveTop:
-            advanceWhenDone(window, diagonalWipe, transitionStep, SlideState::DiagonalRemoveRight);
-            break;
-        case SlideState::DiagonalRemoveRight:
-            removeStep(window, diagonalWipe, transitionSecondHalf);
-            break;
-        case SlideState::ExplodeReveal:
-            reveal(window, explodeRings, transitionStep, SlideState::ExplodeHold);
-            break;
-        case SlideState::ExplodeHold:
-            // An exploded picture is eaten from the edges inward.
-            removeWhenReleased(window, implodeRings, SlideState::ExplodeRemove);
-            break;
-        case SlideState::ExplodeRemove:
-            removeStep(window, implodeRings, transitionStep);
-            break;
-        case SlideState::ImplodeReveal:
-            reveal(window, implodeRings, transitionStep, SlideState::ImplodeHold);
-            break;
-        case SlideState::ImplodeHold:
-            removeWhenReleased(window, implodeRings, SlideState::ImplodeRemove);
-            break;
-        case SlideState::ImplodeRemove:
-            removeStep(window, implodeRings, transitionStep);
+        case Phase::Remove:
+            removeStep(window, step.routine, step.mode);
             break;
     }
 }
