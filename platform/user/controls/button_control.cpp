@@ -297,6 +297,8 @@ void setFocused(HWND button, bool focused) {
     redraw(button);
 }
 
+}  // namespace
+
 LRESULT buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     ButtonState* state = stateOf(button);
     switch (message) {
@@ -359,16 +361,6 @@ LRESULT buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return DefWindowProc(button, message, wParam, lParam);
     }
-}
-
-}  // namespace
-
-void registerButtonClass() {
-    WNDCLASS description{};
-    description.lpfnWndProc = buttonProcedure;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    description.lpszClassName = "button";
-    registerSystemClass(description);
 }
 
 void clearButtons() {

@@ -442,6 +442,8 @@ LRESULT windowMessage(HWND combo, ComboBox& box, UINT message, WPARAM wParam, LP
     }
 }
 
+}  // namespace
+
 LRESULT comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         return create(combo, *reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -460,17 +462,6 @@ LRESULT comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     return windowMessage(combo, *box, message, wParam, lParam);
-}
-
-}  // namespace
-
-void registerComboBoxClass() {
-    WNDCLASS description{};
-    description.style = CS_DBLCLKS | CS_PARENTDC;
-    description.lpfnWndProc = comboBoxProcedure;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    description.lpszClassName = comboBoxClassName;
-    registerSystemClass(description);
 }
 
 void clearComboBoxes() {

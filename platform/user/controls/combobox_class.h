@@ -8,7 +8,7 @@ namespace user {
 
 constexpr char comboBoxClassName[] = "combobox";
 
-void registerComboBoxClass();
+LRESULT comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam);
 void clearComboBoxes();
 // The drop-down of combo was clicked on item index.
 void comboDropDownChose(HWND combo, int index);

@@ -442,6 +442,8 @@ LRESULT editMessage(HWND edit, EditState& state, UINT message, WPARAM wParam, LP
     }
 }
 
+}  // namespace
+
 LRESULT editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         return create(edit, *reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -458,16 +460,6 @@ LRESULT editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(edit, message, wParam, lParam);
     }
     return editMessage(edit, *state, message, wParam, lParam);
-}
-
-}  // namespace
-
-void registerEditClass() {
-    WNDCLASS description{};
-    description.lpfnWndProc = editProcedure;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_IBEAM);
-    description.lpszClassName = "edit";
-    registerSystemClass(description);
 }
 
 void clearEdits() {

@@ -97,6 +97,8 @@ LRESULT handleListMessage(HWND window, ListBoxData& list, UINT message, WPARAM w
     }
 }
 
+}  // namespace
+
 LRESULT listBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
@@ -119,17 +121,6 @@ LRESULT listBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProc(window, message, wParam, lParam);
     }
     return handleListMessage(window, *list, message, wParam, lParam);
-}
-
-}  // namespace
-
-void registerListBoxClass() {
-    WNDCLASS description{};
-    description.style = CS_DBLCLKS | CS_PARENTDC;
-    description.lpfnWndProc = listBoxProcedure;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    description.lpszClassName = listBoxClassName;
-    registerSystemClass(description);
 }
 
 ListBoxData* listBoxData(HWND window) {

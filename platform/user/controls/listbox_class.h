@@ -7,7 +7,7 @@ namespace user {
 
 constexpr char listBoxClassName[] = "listbox";
 
-void registerListBoxClass();
+LRESULT listBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The data of a list box window; null for any other window.
 ListBoxData* listBoxData(HWND window);
 // Adds the entries of an LB_DIR listing; the index of the last one added,

@@ -114,6 +114,8 @@ LRESULT create(HWND control, const CREATESTRUCT& create) {
     return 0;
 }
 
+}  // namespace
+
 LRESULT staticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     StaticState* state = stateOf(control);
     switch (message) {
@@ -159,16 +161,6 @@ LRESULT staticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam
         default:
             return DefWindowProc(control, message, wParam, lParam);
     }
-}
-
-}  // namespace
-
-void registerStaticClass() {
-    WNDCLASS description{};
-    description.lpfnWndProc = staticProcedure;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    description.lpszClassName = "static";
-    registerSystemClass(description);
 }
 
 void clearStatics() {

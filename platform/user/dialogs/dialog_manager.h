@@ -28,7 +28,7 @@ struct DialogRecord {
     std::vector<HWND> items;
 };
 
-void registerDialogClass();
+LRESULT dialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 DialogRecord* findDialog(HWND dialog);
 DialogRecord& addDialog(HWND dialog);
 void forgetDialog(HWND dialog);

@@ -76,6 +76,8 @@ LRESULT nextControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+}  // namespace
+
 LRESULT dialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const DialogRecord* record = findDialog(dialog);
     if (record != nullptr && record->procedure != nullptr && message != WM_INITDIALOG) {
@@ -85,17 +87,6 @@ LRESULT dialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         }
     }
     return DefDlgProc(dialog, message, wParam, lParam);
-}
-
-}  // namespace
-
-void registerDialogClass() {
-    WNDCLASS description{};
-    description.style = CS_SAVEBITS;
-    description.lpfnWndProc = dialogWindowProc;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    description.lpszClassName = dialogClassName;
-    registerSystemClass(description);
 }
 
 DialogRecord* findDialog(HWND dialog) {

@@ -181,7 +181,9 @@ void releaseFonts() {
     viewer.textFont = HFONT();
 }
 
-LRESULT viewerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT helpViewerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             return paint(window);
@@ -249,16 +251,6 @@ BOOL show(LPCSTR helpFile, UINT command, DWORD context) {
     SetActiveWindow(viewer.window);
     SetFocus(viewer.window);
     return TRUE;
-}
-
-}  // namespace
-
-void registerHelpViewerClass() {
-    WNDCLASS description{};
-    description.lpfnWndProc = viewerProcedure;
-    description.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-    description.lpszClassName = helpViewerClassName;
-    registerSystemClass(description);
 }
 
 void clearHelpViewer() {

@@ -8,7 +8,7 @@ namespace user {
 
 constexpr char helpViewerClassName[] = "VantelleHelpViewer";
 
-void registerHelpViewerClass();
+LRESULT helpViewerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void clearHelpViewer();
 HWND helpViewerWindow();   // 0 while closed
 long helpViewerContext();  // the context of the topic shown
