@@ -143,12 +143,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         kernel::refuseProfileEdit(*path, EINVAL);
         return FALSE;
     }
-    const auto edit = [&](kernel::ProfileText& text) {
+    const auto edit = [&](kernel::ProfileEditor& editor) {
         if (key == nullptr) {
-            return kernel::deleteSection(text, sectionName);
+            return editor.deleteSection(sectionName);
         }
-        return value == nullptr ? kernel::deleteKey(text, sectionName, keyName)
-                                : kernel::setValue(text, sectionName, keyName, value);
+        return value == nullptr ? editor.deleteKey(sectionName, keyName)
+                                : editor.setValue(sectionName, keyName, value);
     };
     return kernel::editProfileFile(*path, edit) != kernel::EditOutcome::Failed ? TRUE : FALSE;
 }

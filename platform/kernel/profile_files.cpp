@@ -107,13 +107,13 @@ const KeptProfile& keptProfile(const std::filesystem::path& path) {
     return keep(path, std::move(file));
 }
 
-bool store(const std::filesystem::path& path, ProfileText text) {
-    const auto stamp = replaceFileAtomically(path, formatProfile(text));
+bool store(const std::filesystem::path& path, ProfileContents contents) {
+    const auto stamp = replaceFileAtomically(path, formatProfile(contents.text()));
     if (!stamp) {
         noteProfileFailure(errno);
         return false;
     }
-    keep(path, KeptProfile{FileState::Read, 0, stamp, ProfileContents(std::move(text))});
+    keep(path, KeptProfile{FileState::Read, 0, stamp, std::move(contents)});
     return true;
 }
 
@@ -129,17 +129,32 @@ bool batchFor(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProfileText& ProfileContents::editableText() {
-    index_.reset();
+const ProfileText& ProfileContents::text() const {
+    if (editor_) {
+        text_ = editor_->text();
+        editor_.reset();
+    }
     return text_;
 }
 
 std::optional<std::string> ProfileContents::find(const std::string& section,
                                                  const std::string& key) const {
+    if (editor_) {
+        return editor_->find(section, key);
+    }
     if (!index_) {
         index_.emplace(text_);
     }
     return index_->find(text_, section, key);
+}
+
+ProfileEditor& ProfileContents::editor() {
+    if (!editor_) {
+        editor_.emplace(std::move(text_));
+        text_ = ProfileText{};
+        index_.reset();
+    }
+    return *editor_;
 }
 
 const ProfileContents& readProfileFile(const std::filesystem::path& path) {
@@ -150,14 +165,13 @@ const ProfileContents& readProfileFile(const std::filesystem::path& path) {
 }
 
 EditOutcome editProfileFile(const std::filesystem::path& path,
-                            const std::function<bool(ProfileText&)>& edit) {
+                            const std::function<bool(ProfileEditor&)>& edit) {
     if (batchFor(path)) {
         if (openBatch->file.state == FileState::Unreadable) {
             refuseProfileEdit(path, openBatch->file.error);
             return EditOutcome::Failed;
         }
-        ProfileText& text = openBatch->file.contents.editableText();
-        if (!edit(text)) {
+        if (!edit(openBatch->file.contents.editor())) {
             return EditOutcome::Unchanged;
         }
         openBatch->changed = true;
@@ -167,11 +181,11 @@ EditOutcome editProfileFile(const std::filesystem::path& path,
     if (current.state == FileState::Unreadable) {
         return failWith(current.error);
     }
-    ProfileText text = current.contents.text();
-    if (!edit(text)) {
+    ProfileContents edited(current.contents.text());
+    if (!edit(edited.editor())) {
         return EditOutcome::Unchanged;
     }
-    return store(path, std::move(text)) ? EditOutcome::Changed : EditOutcome::Failed;
+    return store(path, std::move(edited)) ? EditOutcome::Changed : EditOutcome::Failed;
 }
 
 bool beginProfileBatch(const std::filesystem::path& path, std::string bareName) {
@@ -201,8 +215,7 @@ bool endProfileBatch() {
         errno = finished.firstFailure;
         return false;
     }
-    return !finished.changed ||
-           store(finished.path, std::move(finished.file.contents.editableText()));
+    return !finished.changed || store(finished.path, std::move(finished.file.contents));
 }
 
 void noteProfileFailure(int error) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -174,6 +175,74 @@ TEST_F(ProfileTest, SeriesOfWritesReachesTheFileOnceAtItsEnd) {
     EXPECT_TRUE(endProfileWrites());
     EXPECT_EQ(root.readFile(iniPath), "; kept\n[S]\na=2\nb=3\n");
     EXPECT_FALSE(endProfileWrites());  // none open
+}
+
+// A series gives the text the same writes give one by one, however they
+// follow each other over one key, one section and its parts.
+TEST_F(ProfileTest, SeriesOfWritesMakesWhatTheWritesMakeOneByOne) {
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const struct {
+        const char* name;
+        const char* before;
+        std::vector<Write> writes;
+        const char* after;
+    } cases[] = {
+        {"new keys in order after the last, before trailing comments",
+         "[S]\na=1\n; about T\n\n[T]\n",
+         {{"S", "b", "2"}, {"S", "c", "3"}, {"S", "a", "4"}},
+         "[S]\na=4\nb=2\nc=3\n; about T\n\n[T]\n"},
+        {"a key deleted then written again goes last",
+         "[S]\na=1\nb=2\n",
+         {{"S", "a", nullptr}, {"S", "a", "3"}},
+         "[S]\nb=2\na=3\n"},
+        {"a new key after a deleted last one goes before the comment",
+         "[S]\na=1\n;c\nb=2\n[T]\n",
+         {{"S", "b", nullptr}, {"S", "n", "x"}},
+         "[S]\na=1\nn=x\n;c\n[T]\n"},
+        {"a deleted key after a new one leaves it where it went",
+         "[S]\na=1\n;c\nb=2\n",
+         {{"S", "n", "x"}, {"S", "b", nullptr}},
+         "[S]\na=1\n;c\nn=x\n"},
+        {"duplicates in two parts of a section",
+         "[S]\nk=1\n[T]\nk=t\n[S]\nk=2\nj=3\n",
+         {{"s", "K", "9"}, {"S", "j", nullptr}, {"S", "new", "n"}},
+         "[S]\nk=9\nnew=n\n[T]\nk=t\n[S]\nk=2\n"},
+        {"every duplicate deleted, then one written",
+         "[S]\nk=1\nk=2\n",
+         {{"S", "k", nullptr}, {"S", "k", "3"}},
+         "[S]\nk=3\n"},
+        {"new sections in order, each with its keys",
+         "[A]\na=1",
+         {{"S", "k", "1"}, {"T", "j", "2"}, {"S", "m", "3"}},
+         "[A]\na=1\n\n[S]\nk=1\nm=3\n\n[T]\nj=2\n"},
+        {"a section deleted, then written again",
+         "[S]\nk=1\n; next\n[T]\nj=2\n",
+         {{"S", "k", "5"}, {"S", nullptr, nullptr}, {"S", "k", "6"}},
+         "; next\n[T]\nj=2\n\n[S]\nk=6\n"},
+        {"a section emptied keeps its header",
+         "[S]\nk=1\n",
+         {{"S", "k", nullptr}, {"S", "j", "2"}},
+         "[S]\nj=2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.writeFile(iniPath, c.before);
+        ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+        for (const Write& w : c.writes) {
+            EXPECT_TRUE(WritePrivateProfileString(w.section, w.key, w.value, "vantelle.ini"));
+        }
+        ASSERT_TRUE(endProfileWrites());
+        EXPECT_EQ(root.readFile(iniPath), c.after);
+        root.writeFile(iniPath, c.before);
+        for (const Write& w : c.writes) {
+            EXPECT_TRUE(WritePrivateProfileString(w.section, w.key, w.value, "vantelle.ini"));
+        }
+        EXPECT_EQ(root.readFile(iniPath), c.after);
+    }
 }
 
 TEST_F(ProfileTest, SeriesThatChangesNothingLeavesTheFileAlone) {
