@@ -35,7 +35,11 @@ std::optional<std::filesystem::path> profilePath(LPCSTR file) {
 const ProfileContents& readProfile(LPCSTR file) {
     static const ProfileContents none;
     const auto path = profilePath(file);
-    return path ? readProfileFile(*path) : none;
+    if (!path) {
+        noteProfileMissing();
+        return none;
+    }
+    return readProfileFile(*path);
 }
 
 // A refused write reports why, as a failed one does.
@@ -104,10 +108,11 @@ UINT leadingNumber(const std::string& text) {
 }  // namespace kernel
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+    const auto& contents = kernel::readProfile(file);
     if (section == nullptr || key == nullptr) {
         return static_cast<UINT>(defaultValue);
     }
-    const auto value = kernel::readProfile(file).find(section, key);
+    const auto value = contents.find(section, key);
     return value ? kernel::leadingNumber(*value) : static_cast<UINT>(defaultValue);
 }
 
@@ -168,6 +173,10 @@ BOOL endProfileWrites() {
 
 int lastProfileWriteError() {
     return kernel::lastProfileFailure();
+}
+
+int lastProfileReadError() {
+    return kernel::lastProfileRead();
 }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {

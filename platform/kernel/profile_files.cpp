@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/kernel/atomic_file.h"
+#include "platform/kernel/dos_names.h"
 #include "platform/kernel/file_stamp.h"
 #include "platform/kernel/module_resets.h"
 
@@ -38,6 +39,7 @@ constexpr std::size_t mostKeptFiles = 8;
 std::map<std::filesystem::path, KeptProfile> keptFiles;
 std::optional<Batch> openBatch;
 int lastFailure = 0;
+int lastRead = 0;
 
 // A file that is not there is missing; one that is there but is no regular
 // file, or cannot be read whole, is unreadable (errno says why).
@@ -107,8 +109,19 @@ const KeptProfile& keptProfile(const std::filesystem::path& path) {
     return keep(path, std::move(file));
 }
 
+// The system's own files hold no secret: new ones are readable by all. Any
+// other may come to hold one (a saver password), so a new one is its
+// user's alone.
+mode_t newFileModeFor(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return equalIgnoringAsciiCase(name, "win.ini") || equalIgnoringAsciiCase(name, "system.ini")
+               ? 0644
+               : 0600;
+}
+
 bool store(const std::filesystem::path& path, ProfileContents contents) {
-    const auto stamp = replaceFileAtomically(path, formatProfile(contents.text()));
+    const auto stamp =
+        replaceFileAtomically(path, formatProfile(contents.text()), newFileModeFor(path));
     if (!stamp) {
         noteProfileFailure(errno);
         return false;
@@ -125,6 +138,18 @@ EditOutcome failWith(int error) {
 
 bool batchFor(const std::filesystem::path& path) {
     return openBatch && openBatch->path == path;
+}
+
+int readErrorOf(const KeptProfile& file) {
+    switch (file.state) {
+        case FileState::Missing:
+            return ENOENT;
+        case FileState::Unreadable:
+            return file.error;
+        case FileState::Read:
+            return 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -158,10 +183,17 @@ ProfileEditor& ProfileContents::editor() {
 }
 
 const ProfileContents& readProfileFile(const std::filesystem::path& path) {
-    if (batchFor(path)) {
-        return openBatch->file.contents;
-    }
-    return keptProfile(path).contents;
+    const KeptProfile& file = batchFor(path) ? openBatch->file : keptProfile(path);
+    lastRead = readErrorOf(file);
+    return file.contents;
+}
+
+int lastProfileRead() {
+    return lastRead;
+}
+
+void noteProfileMissing() {
+    lastRead = ENOENT;
 }
 
 EditOutcome editProfileFile(const std::filesystem::path& path,
@@ -237,6 +269,7 @@ void resetProfiles() {
     keptFiles.clear();
     openBatch.reset();
     lastFailure = 0;
+    lastRead = 0;
 }
 
 }  // namespace kernel

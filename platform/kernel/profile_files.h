@@ -30,8 +30,13 @@ class ProfileContents {
 };
 
 // The file's contents, or those of the open batch for it; a missing or
-// unreadable file reads as empty.
+// unreadable file reads as empty. Notes how it found the file for
+// lastProfileRead.
 const ProfileContents& readProfileFile(const std::filesystem::path& path);
+// 0 when the last read found its file whole, ENOENT when it found none, else
+// the errno of why it could not read it.
+int lastProfileRead();
+void noteProfileMissing();
 
 enum class EditOutcome { Unchanged, Changed, Failed };
 
