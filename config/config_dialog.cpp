@@ -47,7 +47,13 @@ BOOL openDialog(HWND dialog) {
     SetErrorMode(SEM_FAILCRITICALERRORS);
     centreDialog(dialog);
     loadStrings();
-    readSettings();
+    if (readSettings() < 0) {
+        // Its defaults would stand for nothing the file holds; OK would
+        // write them over it.
+        reportReadFailure(dialog, programStrings.profileFileName, settings.readError);
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
     fetchControls(dialog);
     fillOptionControls();
     openImageLists();

@@ -9,6 +9,7 @@
 #include "settings/option_tables.h"
 #include "settings/settings_store.h"
 #include "settings/settings_strings.h"
+#include "settings/windows_file_name.h"
 
 namespace {
 
@@ -35,10 +36,22 @@ bool setSystemTimeout() {
 }  // namespace
 
 void reportSaveFailure(HWND dialog, LPCSTR file, int error) {
-    char text[512];
-    std::snprintf(text, sizeof text, "The settings could not be saved in %s\\%s.\n\n%s.",
-                  settings.windowsDirectory, file,
+    char name[768];
+    describeWindowsFile(file, name);
+    char text[1024];
+    std::snprintf(text, sizeof text, "The settings could not be saved in %s.\n\n%s.", name,
                   error != 0 ? std::strerror(error) : "The file could not be written");
+    MessageBox(dialog, text, failureCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void reportReadFailure(HWND dialog, LPCSTR file, int error) {
+    char name[768];
+    describeWindowsFile(file, name);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "The settings could not be read from %s.\n\n%s.\n\nThe configuration closes "
+                  "without saving, so that they are not replaced by the defaults.",
+                  name, std::strerror(error));
     MessageBox(dialog, text, failureCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -9,5 +9,9 @@
 bool saveConfiguration(HWND dialog);
 
 // A message box over dialog naming the file of the Windows directory that
-// could not be written and why (the errno of the failure; 0 when unknown).
+// could not be written, where it is on disk, and why (the errno of the
+// failure; 0 when unknown).
 void reportSaveFailure(HWND dialog, LPCSTR file, int error);
+// The same for a settings file that is there but could not be read (error:
+// its errno), which the dialog then closes on without saving.
+void reportReadFailure(HWND dialog, LPCSTR file, int error);

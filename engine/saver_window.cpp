@@ -16,6 +16,7 @@
 #include "settings/settings_store.h"
 #include "settings/settings_strings.h"
 #include "shell/app_globals.h"
+#include "shell/password_dialogs.h"
 #include "shell/saver_fallback.h"
 
 namespace {
@@ -96,7 +97,11 @@ LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     readTodayAsShown();
     putCalendarKeysInFront(window);
     loadStrings();
-    readSettings();
+    // Defaults for a file that cannot be read would run unprotected: the
+    // window is not made, and the shell says why.
+    if (readSettings() < 0 || holdSaverPassword() < 0) {
+        return -1;
+    }
     loadBuiltInSound();
     loadLogoPicture(window, logoBitmapId, saver.logoPicture);
     createImageListBox(window);

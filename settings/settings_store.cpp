@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -59,9 +60,18 @@ LPCSTR profileFile() {
     return programStrings.profileFileName;
 }
 
+// The first read that found the file there but unreadable counts.
+void noteRead() {
+    const int error = lastProfileReadError();
+    if (error != 0 && error != ENOENT && settings.readError == 0) {
+        settings.readError = error;
+    }
+}
+
 std::int16_t readInt(LPCSTR key, int defaultValue) {
-    return static_cast<std::int16_t>(
-        GetPrivateProfileInt(section(), key, defaultValue, profileFile()));
+    const UINT value = GetPrivateProfileInt(section(), key, defaultValue, profileFile());
+    noteRead();
+    return static_cast<std::int16_t>(value);
 }
 
 // A row outside its table would be used as an index: it takes the default.
@@ -78,6 +88,7 @@ template <std::size_t N>
 void readText(LPCSTR key, LPCSTR defaultValue, char (&buffer)[N]) {
     GetPrivateProfileString(section(), key, defaultValue, buffer, static_cast<int>(N),
                             profileFile());
+    noteRead();
 }
 
 // A failed write fails the whole save, which the profile layer then drops.
@@ -194,8 +205,9 @@ void writeSelections() {
 
 }  // namespace
 
-void readSettings() {
+int readSettings() {
     Settings& s = settings;
+    s.readError = 0;
     GetWindowsDirectory(s.windowsDirectory, sizeof s.windowsDirectory);
     s.pwProtected = readInt(programStrings.pwProtectedKey, 0);
     s.imagePauses = readOptionRow("Image Pauses", 2, pauseRowCount);
@@ -218,6 +230,7 @@ void readSettings() {
     readCollections();
     s.numberOfSelections = readCount("Number of Selections", maxSelections);
     readSelections();
+    return s.readError == 0 ? 0 : -1;
 }
 
 int writeSettings() {

@@ -48,6 +48,9 @@ struct Settings {
     std::int16_t numberOfSelections;
     SelectionList selections;
     char windowsDirectory[windowsDirectorySize];
+    // errno when this run found vantelle.ini there but could not read it; 0
+    // when it read it or found none.
+    int readError;
 
     void reset();
 };
@@ -55,7 +58,11 @@ struct Settings {
 extern Settings settings;
 
 // Both use the loaded strings (loadStrings) and app.appSectionName.
-void readSettings();
+// 0 when the file was read or is not there (a missing file or key gives the
+// default); -1, with settings.readError saying why, when it is there but
+// cannot be read: the values then are defaults that stand for nothing the
+// file holds, and must not be saved over it nor protect less than it does.
+int readSettings();
 // Reaches the file whole, as one atomic replacement, or not at all: 0 when
 // it did, -1 when the save did not reach the file, errno (and
 // lastProfileWriteError()) then that of the first failed write.

@@ -1,8 +1,14 @@
 #include "shell/entry_point.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/saver_window.h"
 #include "resources/artwork.h"
 #include "resources/string_ids.h"
+#include "settings/settings_store.h"
+#include "settings/settings_strings.h"
+#include "settings/windows_file_name.h"
 #include "shell/app_globals.h"
 #include "shell/configuration_mode.h"
 #include "shell/help_key_filter.h"
@@ -47,9 +53,20 @@ int runMessageLoop() {
     return msg.wParam;
 }
 
+// A saver on the defaults would close on any key, whatever the file it
+// could not read protects: it does not start, and says why.
+int refuseUnreadableSettings() {
+    char name[768];
+    describeWindowsFile(programStrings.profileFileName, name);
+    std::fprintf(stderr,
+                 "vantelle: the settings cannot be read from %s: %s; the saver does not start\n",
+                 name, std::strerror(settings.readError));
+    return settingsUnreadableExitCode;
+}
+
 int runSaver(HINSTANCE previous) {
     if (!createSaverWindow(app.appInstance, previous)) {
-        return 0;
+        return settings.readError != 0 ? refuseUnreadableSettings() : 0;
     }
     return runMessageLoop();
 }

@@ -5,9 +5,12 @@
 #include "platform/win.h"
 
 constexpr char saverClassName[] = "WindowsScreenSaverClass";
+// A saver that did not start as vantelle.ini is there but cannot be read.
+constexpr int settingsUnreadableExitCode = 3;
 
 // The command line names the mode; the show command is not used. Returns the
-// exit code: 0 after a saver run (or one that could not start), 1 after the
+// exit code: 0 after a saver run (or one that could not start), 3 when it
+// did not start as its settings could not be read, 1 after the
 // configuration dialog.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 

@@ -8,7 +8,9 @@
 #include <initializer_list>
 
 #include "resources/dialog_templates.h"
+#include "settings/settings_store.h"
 #include "settings/settings_strings.h"
+#include "settings/windows_file_name.h"
 #include "shell/app_globals.h"
 #include "shell/modal_dialog.h"
 #include "shell/password_hash.h"
@@ -42,6 +44,15 @@ void readPassword(HWND dialog, int editId, char (&text)[passwordBufferSize]) {
 void readStoredPassword(char (&text)[storedPasswordSize]) {
     GetPrivateProfileString(programStrings.passwordSection, programStrings.passwordKey, "", text,
                             storedPasswordSize, programStrings.profileFileName);
+}
+
+// A read that fails (no file, no access, no section) gives the password the
+// saver last read, so a file that goes away opens nothing.
+void readSaverPassword(char (&text)[storedPasswordSize]) {
+    GetPrivateProfileString(programStrings.passwordSection, programStrings.passwordKey,
+                            passwordDialogs.heldPassword, text, storedPasswordSize,
+                            programStrings.profileFileName);
+    copyText(passwordDialogs.heldPassword, text);
 }
 
 // Overwrites the control's text in place before emptying it, so the typed
@@ -102,7 +113,7 @@ bool typedPasswordMatches(HWND dialog) {
     char typed[passwordBufferSize];
     char stored[storedPasswordSize];
     readPassword(dialog, promptPasswordEditId, typed);
-    readStoredPassword(stored);
+    readSaverPassword(stored);
     const bool match = passwordMatches(typed, stored);
     wipe(typed);
     wipe(stored);
@@ -220,11 +231,10 @@ void refuseChange(HWND dialog, LPCSTR text, int focusId) {
 // The file's full name and why it could not be written: a failed save must
 // not look like a changed password.
 void tellPasswordNotStored(HWND dialog, int error) {
-    char directory[144] = {};
-    GetWindowsDirectory(directory, sizeof directory);
-    char text[400];
-    std::snprintf(text, sizeof text, "The new password could not be saved in %s\\%s.\n\n%s.",
-                  directory, programStrings.profileFileName,
+    char name[768];
+    describeWindowsFile(programStrings.profileFileName, name);
+    char text[1024];
+    std::snprintf(text, sizeof text, "The new password could not be saved in %s.\n\n%s.", name,
                   error != 0 ? std::strerror(error) : "The file could not be written");
     MessageBox(dialog, text, programStrings.changePasswordCaption, MB_OK | MB_ICONHAND);
 }
@@ -315,6 +325,16 @@ BOOL changePasswordCommand(HWND dialog, WPARAM id) {
 }
 
 }  // namespace
+
+int holdSaverPassword() {
+    readStoredPassword(passwordDialogs.heldPassword);
+    const int error = lastProfileReadError();
+    if (error == 0 || error == ENOENT) {
+        return 0;
+    }
+    settings.readError = error;
+    return -1;
+}
 
 BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (isDeactivation(message, wParam)) {

@@ -28,7 +28,10 @@ constexpr DWORD passwordHelpContext = 9000;
 
 struct PasswordDialogs {
     char storedPassword[storedPasswordSize];  // hashed or encoded; empty when none is set
-    std::int16_t invalidNoticeUp;             // the notice is shown over the prompt
+    // The saver's stored password as last read: what the prompt compares
+    // with when the file can no longer be read.
+    char heldPassword[storedPasswordSize];
+    std::int16_t invalidNoticeUp;  // the notice is shown over the prompt
     std::int16_t invalidNoticeEnded;
     std::int16_t passwordHelpOpened;  // help was started: close it as the dialog ends
     // The prompt's and the notice's title, the help-failure message's caption.
@@ -42,6 +45,10 @@ extern PasswordDialogs passwordDialogs;
 // Where the prompt moves to: centred on a screen of screen's size, each half
 // truncated toward zero as the old arithmetic did.
 POINT centredDialogOrigin(RECT window, SIZE screen);
+
+// At the saver's start: the stored password, held for the prompt. -1, with
+// settings.readError saying why, when the file is there but cannot be read.
+int holdSaverPassword();
 
 // Result 1 when the typed password matched the stored one; 0 when cancelled
 // or after a wrong password and its notice.

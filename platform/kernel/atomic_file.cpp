@@ -57,15 +57,49 @@ bool syncFolder(const std::filesystem::path& folder) {
     return synced;
 }
 
-std::filesystem::path followLinks(const std::filesystem::path& target) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-        auto resolved = std::filesystem::weakly_canonical(target, error);
-        if (!error) {
-            return resolved;
+// Links are followed to the file they name, there or not, so a link to a
+// file yet to be made gets its target made. None, with ELOOP, for a loop.
+std::optional<std::filesystem::path> followLinks(const std::filesystem::path& target) {
+    constexpr int mostLinks = 40;  // as the system's own lookups allow
+    std::filesystem::path path = target;
+    for (int link = 0; link <= mostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            return path;
         }
+        const std::filesystem::path named = std::filesystem::read_symlink(path, error);
+        if (error) {
+            return path;
+        }
+        path = named.is_absolute() ? named : path.parent_path() / named;
     }
-    return target;
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+mode_t creationMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The temporary takes the place of the file there: its mode, owner and
+// group, or, for a new file, newFileMode as the creation mask allows. False
+// (errno set) when the owner or group cannot be kept: the file would pass to
+// whoever writes it.
+bool takeOverPermissions(int descriptor, const struct stat* existing, mode_t newFileMode) {
+    if (existing == nullptr) {
+        return ::fchmod(descriptor, newFileMode & ~creationMask()) == 0;
+    }
+    struct stat made {};
+    if (::fstat(descriptor, &made) != 0) {
+        return false;
+    }
+    if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
+        ::fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
+        return false;
+    }
+    return ::fchmod(descriptor, existing->st_mode & 07777) == 0;
 }
 
 // Temporaries are ".NAME.PID.XXXXXX", of the process that writes them;
@@ -143,9 +177,19 @@ FileStamp stampOfWritten(const std::filesystem::path& target, ino_t writtenInode
 }  // namespace
 
 std::optional<FileStamp> replaceFileAtomically(const std::filesystem::path& requested,
-                                               const std::string& bytes) {
-    const std::filesystem::path target = followLinks(requested);
+                                               const std::string& bytes, mode_t newFileMode) {
+    const auto followed = followLinks(requested);
+    if (!followed) {
+        return std::nullopt;
+    }
+    const std::filesystem::path& target = *followed;
     const std::filesystem::path folder = target.parent_path();
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // Replacing a file that may not be written would get round its mode.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return std::nullopt;
+    }
     removeAbandonedTemporaries(target);
     // A dot-name keeps the temporary file out of the drive view's listings.
     std::string temporary =
@@ -154,9 +198,12 @@ std::optional<FileStamp> replaceFileAtomically(const std::filesystem::path& requ
     if (descriptor < 0) {
         return std::nullopt;
     }
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        ::fchmod(descriptor, existing.st_mode & 07777);
+    if (!takeOverPermissions(descriptor, exists ? &existing : nullptr, newFileMode)) {
+        const int failure = errno;
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        errno = failure;
+        return std::nullopt;
     }
     struct stat written {};
     const bool complete = writeContents(descriptor, bytes) && ::fsync(descriptor) == 0 &&

@@ -2,6 +2,7 @@
 #include "platform/kernel/drive_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/kernel/dos_names.h"
 #include "platform/kernel/dos_path.h"
@@ -105,6 +106,32 @@ void configureDrives(const std::string& root) {
 }
 
 }  // namespace kernel
+
+int hostFileName(LPCSTR path, LPSTR buffer, int size) {
+    if (buffer == nullptr || size <= 0) {
+        return 0;
+    }
+    buffer[0] = 0;
+    const auto host = path != nullptr ? kernel::hostPath(path) : std::nullopt;
+    if (!host) {
+        return 0;
+    }
+    std::string shown = host->string();
+    const char* home = std::getenv("HOME");
+    std::string homeFolder = home != nullptr ? home : "";
+    while (homeFolder.size() > 1 && homeFolder.back() == '/') {
+        homeFolder.pop_back();
+    }
+    if (homeFolder.size() > 1 && shown.size() > homeFolder.size() &&
+        shown.compare(0, homeFolder.size(), homeFolder) == 0 && shown[homeFolder.size()] == '/') {
+        shown = "~" + shown.substr(homeFolder.size());
+    }
+    if (shown.size() + 1 > static_cast<std::size_t>(size)) {
+        return 0;
+    }
+    lstrcpyn(buffer, shown.c_str(), size);
+    return static_cast<int>(shown.size());
+}
 
 int _getdrive() {
     return kernel::currentDrive();

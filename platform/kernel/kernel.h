@@ -15,6 +15,11 @@ int _chdir(LPCSTR path);
 // The current directory of the current drive as "C:\PATH", in upper case with
 // the 8.3 names the listings give; null when it does not fit in size bytes.
 LPSTR _getcwd(LPSTR buffer, int size);
+// Where a path of the drive view is on the host, for telling the user: the
+// file's host path (or that of the file to create), the home folder written
+// as "~". Gives its length; 0 with an empty text when the path names no host
+// file or the text does not fit.
+int hostFileName(LPCSTR path, LPSTR buffer, int size);
 
 // --- Files ---
 constexpr int OF_READ = 0x0000;
@@ -54,6 +59,11 @@ BOOL endProfileWrites();
 // name or value gives EINVAL), kept until the next such failure; 0 when none
 // failed. For telling the user why a save failed.
 int lastProfileWriteError();
+// How the last profile read (GetPrivateProfileInt, GetPrivateProfileString,
+// GetProfileInt, GetProfileString) found its file: 0 when it read it whole,
+// ENOENT when it is not there (the default then stands for the missing
+// value), else the errno of why it is there but cannot be read.
+int lastProfileReadError();
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 

@@ -35,7 +35,11 @@ std::optional<std::filesystem::path> profilePath(LPCSTR file) {
 const ProfileContents& readProfile(LPCSTR file) {
     static const ProfileContents none;
     const auto path = profilePath(file);
-    return path ? readProfileFile(*path) : none;
+    if (!path) {
+        noteProfileMissing();
+        return none;
+    }
+    return readProfileFile(*path);
 }
 
 // A refused write reports why, as a failed one does.
@@ -104,10 +108,11 @@ UINT leadingNumber(const std::string& text) {
 }  // namespace kernel
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+    const auto& contents = kernel::readProfile(file);
     if (section == nullptr || key == nullptr) {
         return static_cast<UINT>(defaultValue);
     }
-    const auto value = kernel::readProfile(file).find(section, key);
+    const auto value = contents.find(section, key);
     return value ? kernel::leadingNumber(*value) : static_cast<UINT>(defaultValue);
 }
 
@@ -143,12 +148,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         kernel::refuseProfileEdit(*path, EINVAL);
         return FALSE;
     }
-    const auto edit = [&](kernel::ProfileText& text) {
+    const auto edit = [&](kernel::ProfileEditor& editor) {
         if (key == nullptr) {
-            return kernel::deleteSection(text, sectionName);
+            return editor.deleteSection(sectionName);
         }
-        return value == nullptr ? kernel::deleteKey(text, sectionName, keyName)
-                                : kernel::setValue(text, sectionName, keyName, value);
+        return value == nullptr ? editor.deleteKey(sectionName, keyName)
+                                : editor.setValue(sectionName, keyName, value);
     };
     return kernel::editProfileFile(*path, edit) != kernel::EditOutcome::Failed ? TRUE : FALSE;
 }
@@ -168,6 +173,10 @@ BOOL endProfileWrites() {
 
 int lastProfileWriteError() {
     return kernel::lastProfileFailure();
+}
+
+int lastProfileReadError() {
+    return kernel::lastProfileRead();
 }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/kernel/atomic_file.h"
+#include "platform/kernel/dos_names.h"
 #include "platform/kernel/file_stamp.h"
 #include "platform/kernel/module_resets.h"
 
@@ -38,6 +39,7 @@ constexpr std::size_t mostKeptFiles = 8;
 std::map<std::filesystem::path, KeptProfile> keptFiles;
 std::optional<Batch> openBatch;
 int lastFailure = 0;
+int lastRead = 0;
 
 // A file that is not there is missing; one that is there but is no regular
 // file, or cannot be read whole, is unreadable (errno says why).
@@ -107,13 +109,24 @@ const KeptProfile& keptProfile(const std::filesystem::path& path) {
     return keep(path, std::move(file));
 }
 
-bool store(const std::filesystem::path& path, ProfileText text) {
-    const auto stamp = replaceFileAtomically(path, formatProfile(text));
+// The system's own files hold no secret: new ones are readable by all. Any
+// other may come to hold one (a saver password), so a new one is its
+// user's alone.
+mode_t newFileModeFor(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return equalIgnoringAsciiCase(name, "win.ini") || equalIgnoringAsciiCase(name, "system.ini")
+               ? 0644
+               : 0600;
+}
+
+bool store(const std::filesystem::path& path, ProfileContents contents) {
+    const auto stamp =
+        replaceFileAtomically(path, formatProfile(contents.text()), newFileModeFor(path));
     if (!stamp) {
         noteProfileFailure(errno);
         return false;
     }
-    keep(path, KeptProfile{FileState::Read, 0, stamp, ProfileContents(std::move(text))});
+    keep(path, KeptProfile{FileState::Read, 0, stamp, std::move(contents)});
     return true;
 }
 
@@ -127,37 +140,70 @@ bool batchFor(const std::filesystem::path& path) {
     return openBatch && openBatch->path == path;
 }
 
+int readErrorOf(const KeptProfile& file) {
+    switch (file.state) {
+        case FileState::Missing:
+            return ENOENT;
+        case FileState::Unreadable:
+            return file.error;
+        case FileState::Read:
+            return 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
-ProfileText& ProfileContents::editableText() {
-    index_.reset();
+const ProfileText& ProfileContents::text() const {
+    if (editor_) {
+        text_ = editor_->text();
+        editor_.reset();
+    }
     return text_;
 }
 
 std::optional<std::string> ProfileContents::find(const std::string& section,
                                                  const std::string& key) const {
+    if (editor_) {
+        return editor_->find(section, key);
+    }
     if (!index_) {
         index_.emplace(text_);
     }
     return index_->find(text_, section, key);
 }
 
-const ProfileContents& readProfileFile(const std::filesystem::path& path) {
-    if (batchFor(path)) {
-        return openBatch->file.contents;
+ProfileEditor& ProfileContents::editor() {
+    if (!editor_) {
+        editor_.emplace(std::move(text_));
+        text_ = ProfileText{};
+        index_.reset();
     }
-    return keptProfile(path).contents;
+    return *editor_;
+}
+
+const ProfileContents& readProfileFile(const std::filesystem::path& path) {
+    const KeptProfile& file = batchFor(path) ? openBatch->file : keptProfile(path);
+    lastRead = readErrorOf(file);
+    return file.contents;
+}
+
+int lastProfileRead() {
+    return lastRead;
+}
+
+void noteProfileMissing() {
+    lastRead = ENOENT;
 }
 
 EditOutcome editProfileFile(const std::filesystem::path& path,
-                            const std::function<bool(ProfileText&)>& edit) {
+                            const std::function<bool(ProfileEditor&)>& edit) {
     if (batchFor(path)) {
         if (openBatch->file.state == FileState::Unreadable) {
             refuseProfileEdit(path, openBatch->file.error);
             return EditOutcome::Failed;
         }
-        ProfileText& text = openBatch->file.contents.editableText();
-        if (!edit(text)) {
+        if (!edit(openBatch->file.contents.editor())) {
             return EditOutcome::Unchanged;
         }
         openBatch->changed = true;
@@ -167,11 +213,11 @@ EditOutcome editProfileFile(const std::filesystem::path& path,
     if (current.state == FileState::Unreadable) {
         return failWith(current.error);
     }
-    ProfileText text = current.contents.text();
-    if (!edit(text)) {
+    ProfileContents edited(current.contents.text());
+    if (!edit(edited.editor())) {
         return EditOutcome::Unchanged;
     }
-    return store(path, std::move(text)) ? EditOutcome::Changed : EditOutcome::Failed;
+    return store(path, std::move(edited)) ? EditOutcome::Changed : EditOutcome::Failed;
 }
 
 bool beginProfileBatch(const std::filesystem::path& path, std::string bareName) {
@@ -201,8 +247,7 @@ bool endProfileBatch() {
         errno = finished.firstFailure;
         return false;
     }
-    return !finished.changed ||
-           store(finished.path, std::move(finished.file.contents.editableText()));
+    return !finished.changed || store(finished.path, std::move(finished.file.contents));
 }
 
 void noteProfileFailure(int error) {
@@ -224,6 +269,7 @@ void resetProfiles() {
     keptFiles.clear();
     openBatch.reset();
     lastFailure = 0;
+    lastRead = 0;
 }
 
 }  // namespace kernel

@@ -12,23 +12,31 @@
 
 namespace kernel {
 
-// A profile file's text, its values indexed when first looked up.
+// A profile file's text, its values indexed when first looked up; edited
+// through an editor that stays while edits follow one another.
 class ProfileContents {
   public:
     ProfileContents() = default;
     explicit ProfileContents(ProfileText text) : text_(std::move(text)) {}
-    const ProfileText& text() const { return text_; }
-    ProfileText& editableText();
+    // With every edit made so far.
+    const ProfileText& text() const;
     std::optional<std::string> find(const std::string& section, const std::string& key) const;
+    ProfileEditor& editor();
 
   private:
-    ProfileText text_;
+    mutable ProfileText text_;
     mutable std::optional<ProfileIndex> index_;
+    mutable std::optional<ProfileEditor> editor_;
 };
 
 // The file's contents, or those of the open batch for it; a missing or
-// unreadable file reads as empty.
+// unreadable file reads as empty. Notes how it found the file for
+// lastProfileRead.
 const ProfileContents& readProfileFile(const std::filesystem::path& path);
+// 0 when the last read found its file whole, ENOENT when it found none, else
+// the errno of why it could not read it.
+int lastProfileRead();
+void noteProfileMissing();
 
 enum class EditOutcome { Unchanged, Changed, Failed };
 
@@ -37,7 +45,7 @@ enum class EditOutcome { Unchanged, Changed, Failed };
 // text for the batch's end. A file that is there but cannot be read is not
 // edited, as writing would lose it. Failed sets errno.
 EditOutcome editProfileFile(const std::filesystem::path& path,
-                            const std::function<bool(ProfileText&)>& edit);
+                            const std::function<bool(ProfileEditor&)>& edit);
 
 // False when a batch is open already. bareName: the file's name as the writes
 // give it, when that is a bare name (one that always means the same file),

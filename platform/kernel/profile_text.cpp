@@ -105,28 +105,6 @@ bool isContent(std::string_view line) {
     return !trimmed.empty() && trimmed[0] != ';';
 }
 
-struct SectionSpan {
-    std::size_t header;
-    std::size_t lastContent;  // the header, or its last line that is neither blank nor comment
-};
-
-std::vector<SectionSpan> sectionSpans(const ProfileText& text, const std::string& section) {
-    std::vector<SectionSpan> spans;
-    bool inSection = false;
-    for (std::size_t i = 0; i < text.lines.size(); ++i) {
-        const ParsedLine parsed = parseLine(text.lines[i]);
-        if (parsed.kind == ParsedLine::Kind::Section) {
-            inSection = sameName(parsed.name, section);
-            if (inSection) {
-                spans.push_back({i, i});
-            }
-        } else if (inSection && isContent(text.lines[i])) {
-            spans.back().lastContent = i;
-        }
-    }
-    return spans;
-}
-
 }  // namespace
 
 std::string trimBlanks(const std::string& text) {
@@ -155,7 +133,12 @@ ProfileText parseProfile(const std::string& bytes) {
 }
 
 std::string formatProfile(const ProfileText& text) {
+    std::size_t size = 0;
+    for (const std::string& line : text.lines) {
+        size += line.size() + text.lineEnd.size();
+    }
     std::string bytes;
+    bytes.reserve(size);
     for (const std::string& line : text.lines) {
         bytes += line;
         bytes += text.lineEnd;
@@ -217,62 +200,131 @@ std::vector<std::string> keyNames(const ProfileText& text, const std::string& se
     return names;
 }
 
-bool setValue(ProfileText& text, const std::string& section, const std::string& key,
-              const std::string& value) {
-    std::optional<std::size_t> keyLine;
-    std::string_view currentValue;
-    forEachKeyLine(text, section, [&](std::size_t i, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key)) {
-            keyLine = i;
-            currentValue = parsed.value;
+ProfileEditor::ProfileEditor(ProfileText text) : lineEnd_(std::move(text.lineEnd)) {
+    Section* current = nullptr;
+    for (std::string& moved : text.lines) {
+        const Line line = lines_.insert(lines_.end(), std::move(moved));
+        if (isSectionLine(*line)) {
+            current = &sections_[foldedName(parseLine(*line).name)];
+            current->parts.push_back({line, line});
+        } else if (current != nullptr && isContent(*line)) {
+            current->parts.back().lastContent = line;
         }
-        return !keyLine;
-    });
-    if (keyLine) {
-        if (currentValue == trimmedView(value)) {
-            return false;
+    }
+}
+
+ProfileEditor::Section* ProfileEditor::findSection(const std::string& section) {
+    const auto found = sections_.find(foldedName(section));
+    return found != sections_.end() ? &found->second : nullptr;
+}
+
+std::unordered_map<std::string, std::vector<ProfileEditor::KeyLine>>& ProfileEditor::keysOf(
+    Section& section) {
+    if (!section.keys) {
+        section.keys.emplace();
+        for (std::size_t part = 0; part < section.parts.size(); ++part) {
+            const Line end = std::next(section.parts[part].lastContent);
+            for (Line line = std::next(section.parts[part].header); line != end; ++line) {
+                const ParsedLine parsed = parseLine(*line);
+                if (parsed.kind == ParsedLine::Kind::Key) {
+                    (*section.keys)[foldedName(parsed.name)].push_back({line, part});
+                }
+            }
         }
-        text.lines[*keyLine] = std::string(parseLine(text.lines[*keyLine]).name) + "=" + value;
+    }
+    return *section.keys;
+}
+
+bool ProfileEditor::setValue(const std::string& section, const std::string& key,
+                             const std::string& value) {
+    Section* found = findSection(section);
+    if (found != nullptr) {
+        std::vector<KeyLine>& lines = keysOf(*found)[foldedName(key)];
+        if (!lines.empty()) {
+            std::string& line = *lines.front().line;
+            const ParsedLine parsed = parseLine(line);
+            if (parsed.value == trimmedView(value)) {
+                return false;
+            }
+            line = std::string(parsed.name) + "=" + value;
+            return true;
+        }
+        Part& first = found->parts.front();
+        first.lastContent = lines_.insert(std::next(first.lastContent), key + "=" + value);
+        lines.push_back({first.lastContent, 0});
         return true;
     }
-    const std::vector<SectionSpan> spans = sectionSpans(text, section);
-    if (!spans.empty()) {
-        text.lines.insert(
-            text.lines.begin() + static_cast<std::ptrdiff_t>(spans.front().lastContent + 1),
-            key + "=" + value);
-        return true;
+    if (!lines_.empty() && !trimmedView(lines_.back()).empty()) {
+        lines_.emplace_back();
     }
-    if (!text.lines.empty() && !trimmedView(text.lines.back()).empty()) {
-        text.lines.emplace_back();
-    }
-    text.lines.push_back("[" + section + "]");
-    text.lines.push_back(key + "=" + value);
+    Section& added = sections_[foldedName(section)];
+    const Line header = lines_.insert(lines_.end(), "[" + section + "]");
+    const Line line = lines_.insert(lines_.end(), key + "=" + value);
+    added.parts.push_back({header, line});
+    keysOf(added);
     return true;
 }
 
-bool deleteKey(ProfileText& text, const std::string& section, const std::string& key) {
-    std::vector<std::size_t> doomed;
-    forEachKeyLine(text, section, [&](std::size_t i, const ParsedLine& parsed) {
-        if (sameName(parsed.name, key)) {
-            doomed.push_back(i);
+// The part's last content moves back to the line before that is content.
+void ProfileEditor::removeLine(Section& section, const KeyLine& keyLine) {
+    Part& part = section.parts[keyLine.part];
+    if (part.lastContent == keyLine.line) {
+        Line before = std::prev(keyLine.line);
+        while (before != part.header && !isContent(*before)) {
+            --before;
         }
-        return true;
-    });
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+        part.lastContent = before;
     }
-    return !doomed.empty();
+    lines_.erase(keyLine.line);
 }
 
-// Comments and blank lines after a section's last key stay: they usually
-// introduce what follows.
-bool deleteSection(ProfileText& text, const std::string& section) {
-    const std::vector<SectionSpan> spans = sectionSpans(text, section);
-    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
-        text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(it->header),
-                         text.lines.begin() + static_cast<std::ptrdiff_t>(it->lastContent + 1));
+bool ProfileEditor::deleteKey(const std::string& section, const std::string& key) {
+    Section* found = findSection(section);
+    if (found == nullptr) {
+        return false;
     }
-    return !spans.empty();
+    auto& keys = keysOf(*found);
+    const auto lines = keys.find(foldedName(key));
+    if (lines == keys.end() || lines->second.empty()) {
+        return false;
+    }
+    for (const KeyLine& keyLine : lines->second) {
+        removeLine(*found, keyLine);
+    }
+    keys.erase(lines);
+    return true;
+}
+
+bool ProfileEditor::deleteSection(const std::string& section) {
+    const auto found = sections_.find(foldedName(section));
+    if (found == sections_.end()) {
+        return false;
+    }
+    for (const Part& part : found->second.parts) {
+        lines_.erase(part.header, std::next(part.lastContent));
+    }
+    sections_.erase(found);
+    return true;
+}
+
+std::optional<std::string> ProfileEditor::find(const std::string& section, const std::string& key) {
+    Section* found = findSection(section);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    auto& keys = keysOf(*found);
+    const auto lines = keys.find(foldedName(key));
+    if (lines == keys.end() || lines->second.empty()) {
+        return std::nullopt;
+    }
+    return std::string(parseLine(*lines->second.front().line).value);
+}
+
+ProfileText ProfileEditor::text() const {
+    ProfileText text;
+    text.lineEnd = lineEnd_;
+    text.lines.assign(lines_.begin(), lines_.end());
+    return text;
 }
 
 }  // namespace kernel

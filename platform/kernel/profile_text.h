@@ -3,6 +3,7 @@
 // order) stays as it was.
 #pragma once
 
+#include <list>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -41,11 +42,50 @@ class ProfileIndex {
 std::vector<std::string> sectionNames(const ProfileText& text);
 std::vector<std::string> keyNames(const ProfileText& text, const std::string& section);
 
-// Each returns whether the text changed.
-bool setValue(ProfileText& text, const std::string& section, const std::string& key,
-              const std::string& value);
-bool deleteKey(ProfileText& text, const std::string& section, const std::string& key);
-bool deleteSection(ProfileText& text, const std::string& section);
+// The edits of the profile calls, each as it would be made alone on the text
+// as the ones before it left it, at the cost of the lines it touches: the
+// text is indexed once, so a series of edits is one pass over the file
+// however many keys it writes. Each edit returns whether the text changed.
+class ProfileEditor {
+  public:
+    explicit ProfileEditor(ProfileText text);
+    // The first line of the key, in whichever section of that name it
+    // stands, gets the value (the key keeps its spelling); a key not there
+    // goes after the last line of the section's first part that is neither
+    // blank nor comment, and a section not there goes at the end.
+    bool setValue(const std::string& section, const std::string& key, const std::string& value);
+    // Every line of the key in every section of that name.
+    bool deleteKey(const std::string& section, const std::string& key);
+    // Each part of the section from its header to its last line that is
+    // neither blank nor comment: what follows usually introduces the next.
+    bool deleteSection(const std::string& section);
+    std::optional<std::string> find(const std::string& section, const std::string& key);
+    ProfileText text() const;
+
+  private:
+    using Line = std::list<std::string>::iterator;
+    struct Part {
+        Line header;
+        Line lastContent;  // the header, or its last line that is neither blank nor comment
+    };
+    struct KeyLine {
+        Line line;
+        std::size_t part;
+    };
+    struct Section {
+        std::vector<Part> parts;  // in file order
+        // The lines of each key, in file order; made when first asked for.
+        std::optional<std::unordered_map<std::string, std::vector<KeyLine>>> keys;
+    };
+
+    Section* findSection(const std::string& section);
+    std::unordered_map<std::string, std::vector<KeyLine>>& keysOf(Section& section);
+    void removeLine(Section& section, const KeyLine& keyLine);
+
+    std::list<std::string> lines_;
+    std::string lineEnd_;
+    std::unordered_map<std::string, Section> sections_;
+};
 
 std::string trimBlanks(const std::string& text);
 

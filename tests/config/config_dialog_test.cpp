@@ -9,6 +9,7 @@
 #include "config/control_ids.h"
 #include "platform/faults.h"
 #include "tests/config/config_run.h"
+#include "tests/support/environment_setting.h"
 
 namespace {
 
@@ -262,6 +263,54 @@ TEST(ConfigDialog, TheFileThatCouldNotBeWrittenIsNamed) {
         EXPECT_NE(message.find(std::string("C:\\WINDOWS\\") + file), std::string::npos) << message;
         EXPECT_EQ(config.readFile("windows/vantelle.ini"), freshSettings) << file;
     }
+}
+
+// The message names the file as the program knows it and where it is on
+// disk, the home folder as ~.
+TEST(ConfigDialog, AFailedSaveNamesTheRealFileBesideItsDrivePath) {
+    ConfigRun config;
+    const testing_support::EnvironmentSetting home("HOME", config.platform.root().path().string());
+    config.writePictures("vantelle", {"a.bmp"});
+    std::string message;
+    config.run({[&](HWND) {
+                    platform::failAfter(platform::Fault::ProfileWrite, 0);
+                    config.press(VK_RETURN);
+                },
+                [&](HWND box) {
+                    message = textsOf(box);
+                    platform::clearFaults();
+                    config.press(VK_RETURN);
+                },
+                [&](HWND) { config.press(VK_ESCAPE); }});
+    EXPECT_NE(message.find("The settings could not be saved in C:\\WINDOWS\\vantelle.ini "
+                           "(~/c/windows/vantelle.ini).\n\nNo space left on device."),
+              std::string::npos)
+        << message;
+}
+
+// Defaults in place of settings that could not be read would be saved over
+// them: the dialog says why and closes, the file as it was.
+TEST(ConfigDialog, SettingsThatCannotBeReadAreToldAndNotOverwritten) {
+    ConfigRun config;
+    const testing_support::EnvironmentSetting home("HOME", config.platform.root().path().string());
+    config.writePictures("vantelle", {"a.bmp"});
+    const auto profile = config.platform.root().drive('c') / "windows" / "vantelle.ini";
+    std::filesystem::create_directories(profile / "kept");
+    std::string message;
+    HWND box{};
+    EXPECT_EQ(config.run({[&](HWND active) {
+        box = active;
+        message = textsOf(active);
+        config.press(VK_RETURN);
+    }}),
+              0);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_NE(message.find("The settings could not be read from C:\\WINDOWS\\vantelle.ini "
+                           "(~/c/windows/vantelle.ini).\n\nIs a directory."),
+              std::string::npos)
+        << message;
+    EXPECT_TRUE(std::filesystem::is_directory(profile / "kept"));
+    EXPECT_FALSE(config.exists("windows/system.ini"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ TEST_F(SettingsStore, StringsComeFromTheStringTable) {
 }
 
 TEST_F(SettingsStore, NoFileGivesEveryDefault) {
-    readSettings();
+    EXPECT_EQ(readSettings(), 0);
+    EXPECT_EQ(settings.readError, 0);
     const Settings& s = settings;
     EXPECT_EQ(s.pwProtected, 0);
     EXPECT_EQ(s.imagePauses, 2);
@@ -95,6 +97,20 @@ TEST_F(SettingsStore, NoFileGivesEveryDefault) {
     char windows[windowsDirectorySize];
     GetWindowsDirectory(windows, sizeof windows);
     EXPECT_STREQ(s.windowsDirectory, windows);
+}
+
+// Defaults for a file that is there would stand for nothing it holds.
+TEST_F(SettingsStore, AFileThatCannotBeReadIsAFailureNotAMissingFile) {
+    writeIni("PWProtected=1\n");
+    EXPECT_EQ(readSettings(), 0);
+    EXPECT_EQ(settings.pwProtected, 1);
+    std::filesystem::remove(root.path() / iniPath);
+    std::filesystem::create_directories(root.path() / iniPath);
+    EXPECT_EQ(readSettings(), -1);
+    EXPECT_EQ(settings.readError, EISDIR);
+    std::filesystem::remove(root.path() / iniPath);
+    EXPECT_EQ(readSettings(), 0);
+    EXPECT_EQ(settings.readError, 0);
 }
 
 TEST_F(SettingsStore, ReadNumbersAreHeldInRange) {

@@ -15,6 +15,7 @@
 #include "shell/modal_dialog.h"
 #include "shell/password_dialogs.h"
 #include "tests/shell/password_profile.h"
+#include "tests/support/environment_setting.h"
 #include "tests/support/headless_platform.h"
 #include "tests/support/saver_run.h"
 #include "tests/support/window_text.h"
@@ -201,29 +202,37 @@ TEST(ChangePassword, StoresTheNewPasswordHashedAndRemovesItWhenNewIsLeftEmpty) {
 }
 
 // Here the profile file is a link into a folder that does not exist, so its
-// replacement cannot be made.
+// replacement cannot be made. The message names the real file, the home
+// folder as ~.
 TEST(ChangePassword, APasswordThatCannotBeSavedIsToldAndTheDialogStaysOpen) {
     ChangePasswordRun change(nullptr);
+    const testing_support::EnvironmentSetting home("HOME", change.platform.root().path().string());
     const auto profile = change.platform.root().path() / "c/windows/vantelle.ini";
     std::filesystem::remove(profile);
     std::filesystem::create_symlink("gone/vantelle.ini", profile);
     HWND dialog{};
+    bool told = false;
     EXPECT_EQ(change.run({[&](HWND d) {
                               dialog = d;
                               change.typeInto(d, newPasswordEditId, "abc");
-                              change.typeInto(d, retypePasswordEditId, "abc");
-                              change.platform.pressKey(VK_RETURN);
                           },
-                          change.messageBox(dialog, "Change Password",
-                                            "The new password could not be saved in "
-                                            "C:\\WINDOWS\\vantelle.ini.\n\nNo such file or "
-                                            "directory."),
+                          [&](HWND d) { change.typeInto(d, retypePasswordEditId, "abc"); },
+                          [&](HWND) { change.platform.pressKey(VK_RETURN); },
+                          [&](HWND box) {
+                              told = true;
+                              change.messageBox(dialog, "Change Password",
+                                                "The new password could not be saved in "
+                                                "C:\\WINDOWS\\vantelle.ini "
+                                                "(~/c/windows/vantelle.ini).\n\nNo such file or "
+                                                "directory.")(box);
+                          },
                           [&](HWND d) {
                               EXPECT_EQ(d, dialog);
                               EXPECT_EQ(itemText(d, newPasswordEditId), "abc");
                               change.platform.pressKey(VK_ESCAPE);
                           }}),
               0);
+    EXPECT_TRUE(told);
     EXPECT_FALSE(std::filesystem::exists(profile));
 }
 

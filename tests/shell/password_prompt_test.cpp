@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -355,6 +357,46 @@ TEST(PasswordPrompt, TheProtectionFlagIsReadAtEveryCloseRequest) {
     EXPECT_TRUE(saver.request(pressSpace, {saver.cancelAnyPrompt(prompted)}));
     EXPECT_FALSE(prompted);
     EXPECT_EQ(saver.platform.exitCode(), 0);
+}
+
+// A file that goes (an unmounted home, a renamed folder) or can no longer
+// be read leaves the saver as protected as it started: only the password it
+// last read opens it.
+TEST(PasswordPrompt, AFileThatCanNoLongerBeReadLowersNoProtection) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path& windows)> lose;
+    } cases[] = {
+        {"removed", [](const auto& windows) { std::filesystem::remove(windows / "vantelle.ini"); }},
+        {"a folder in its place",
+         [](const auto& windows) {
+             std::filesystem::remove(windows / "vantelle.ini");
+             std::filesystem::create_directory(windows / "vantelle.ini");
+         }},
+        {"its sections gone",
+         [](const auto& windows) {
+             std::ofstream(windows / "vantelle.ini", std::ios::trunc) << "[Other]\nk=v\n";
+         }},
+        {"its folder renamed",
+         [](const auto& windows) {
+             std::filesystem::rename(windows, windows.parent_path() / "old");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProtectedSaver saver("Secret");
+        c.lose(saver.platform.root().path() / "c" / "windows");
+        const auto typeAndConfirm = [&](const char* typed) {
+            return [&saver, typed](HWND) {
+                saver.platform.typeText(typed);
+                saver.platform.pressKey(VK_RETURN);
+            };
+        };
+        const Step dismissNotice = [&](HWND) { saver.platform.pressKey(VK_RETURN); };
+        EXPECT_FALSE(saver.request(pressSpace, {typeAndConfirm(""), dismissNotice}));
+        EXPECT_TRUE(IsWindow(saver.window));
+        EXPECT_TRUE(saver.request(pressSpace, {typeAndConfirm("secret")}));
+    }
 }
 
 // The lit pixels of the logo's area on a 640 x 480 screen.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/faults.h"
@@ -8,6 +9,7 @@
 #include "platform/user/user_state.h"
 #include "shell/app_globals.h"
 #include "shell/entry_point.h"
+#include "tests/support/environment_setting.h"
 #include "tests/support/headless_platform.h"
 #include "tests/support/saver_run.h"
 
@@ -139,6 +141,28 @@ TEST(EntryPoint, AFailedClassOrWindowShowsNothing) {
         platform::clearFaults();
         EXPECT_EQ(user::liveWindows(), 0);
     }
+}
+
+// A saver on the defaults would close on any key however the file protects
+// it: it ends with 3 and one line naming the file and why, and nothing was
+// ever shown or left live.
+TEST(EntryPoint, ASaverWhoseSettingsCannotBeReadEndsWithThreeShowingNothing) {
+    HeadlessPlatform platform;
+    testing_support::resetProgram();
+    const testing_support::EnvironmentSetting home("HOME", platform.root().path().string());
+    std::filesystem::create_directories(platform.root().path() / "c/windows/vantelle.ini");
+    std::string line = "/s";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(HINSTANCE(1), HINSTANCE(), line.data(), SW_SHOWNORMAL), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vantelle: the settings cannot be read from C:\\WINDOWS\\vantelle.ini "
+              "(~/c/windows/vantelle.ini): Is a directory; the saver does not start\n");
+    EXPECT_FALSE(app.saverWindowHandle);
+    EXPECT_EQ(user::liveWindows(), 0);
+    EXPECT_EQ(user::liveTimers(), 0);
+    EXPECT_EQ(kernel::liveGlobalBlocks(), 0);
+    EXPECT_EQ(platform.backend().presentCount(), 0);
+    EXPECT_FALSE(platform.backend().inputGrabbed());
 }
 
 }  // namespace

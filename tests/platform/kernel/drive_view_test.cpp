@@ -7,6 +7,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/environment_setting.h"
 
 namespace {
 
@@ -244,6 +245,31 @@ TEST_F(DriveViewTest, RootedMapMakesTheWindowsDirectory) {
     EXPECT_TRUE(kernel::hostPath("c:\\windows\\vantelle.ini").has_value());
     EXPECT_TRUE(std::filesystem::is_directory(root.path() / "c" / "windows"));
     EXPECT_EQ(kernel::hostPath("c:\\windows\\vantelle.ini")->filename(), "vantelle.ini");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveViewTest, HostFileNameShowsWhereAFileIsWithTheHomeAsATilde) {
+    root.writeFile("c/windows/vantelle.ini", "");
+    char name[256];
+    {
+        const testing_support::EnvironmentSetting home("HOME", root.path().string() + "/");
+        EXPECT_EQ(hostFileName("C:\\WINDOWS\\VANTELLE.INI", name, sizeof name), 24);
+        EXPECT_STREQ(name, "~/c/windows/vantelle.ini");
+        EXPECT_EQ(hostFileName("c:\\windows\\new.ini", name, sizeof name), 19);
+        EXPECT_STREQ(name, "~/c/windows/new.ini");
+    }
+    const testing_support::EnvironmentSetting home("HOME", (root.path() / "c" / "win").string());
+    const std::string real = (root.path() / "c/windows/vantelle.ini").string();
+    EXPECT_EQ(hostFileName("C:\\WINDOWS\\vantelle.ini", name, sizeof name),
+              static_cast<int>(real.size()));
+    EXPECT_EQ(name, real);
+    EXPECT_EQ(hostFileName("C:\\WINDOWS\\vantelle.ini", name, 10), 0);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(hostFileName("C:\\MISSING\\vantelle.ini", name, sizeof name), 0);
+    EXPECT_STREQ(name, "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -176,6 +179,74 @@ TEST_F(ProfileTest, SeriesOfWritesReachesTheFileOnceAtItsEnd) {
     EXPECT_FALSE(endProfileWrites());  // none open
 }
 
+// A series gives the text the same writes give one by one, however they
+// follow each other over one key, one section and its parts.
+TEST_F(ProfileTest, SeriesOfWritesMakesWhatTheWritesMakeOneByOne) {
+    struct Write {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const struct {
+        const char* name;
+        const char* before;
+        std::vector<Write> writes;
+        const char* after;
+    } cases[] = {
+        {"new keys in order after the last, before trailing comments",
+         "[S]\na=1\n; about T\n\n[T]\n",
+         {{"S", "b", "2"}, {"S", "c", "3"}, {"S", "a", "4"}},
+         "[S]\na=4\nb=2\nc=3\n; about T\n\n[T]\n"},
+        {"a key deleted then written again goes last",
+         "[S]\na=1\nb=2\n",
+         {{"S", "a", nullptr}, {"S", "a", "3"}},
+         "[S]\nb=2\na=3\n"},
+        {"a new key after a deleted last one goes before the comment",
+         "[S]\na=1\n;c\nb=2\n[T]\n",
+         {{"S", "b", nullptr}, {"S", "n", "x"}},
+         "[S]\na=1\nn=x\n;c\n[T]\n"},
+        {"a deleted key after a new one leaves it where it went",
+         "[S]\na=1\n;c\nb=2\n",
+         {{"S", "n", "x"}, {"S", "b", nullptr}},
+         "[S]\na=1\n;c\nn=x\n"},
+        {"duplicates in two parts of a section",
+         "[S]\nk=1\n[T]\nk=t\n[S]\nk=2\nj=3\n",
+         {{"s", "K", "9"}, {"S", "j", nullptr}, {"S", "new", "n"}},
+         "[S]\nk=9\nnew=n\n[T]\nk=t\n[S]\nk=2\n"},
+        {"every duplicate deleted, then one written",
+         "[S]\nk=1\nk=2\n",
+         {{"S", "k", nullptr}, {"S", "k", "3"}},
+         "[S]\nk=3\n"},
+        {"new sections in order, each with its keys",
+         "[A]\na=1",
+         {{"S", "k", "1"}, {"T", "j", "2"}, {"S", "m", "3"}},
+         "[A]\na=1\n\n[S]\nk=1\nm=3\n\n[T]\nj=2\n"},
+        {"a section deleted, then written again",
+         "[S]\nk=1\n; next\n[T]\nj=2\n",
+         {{"S", "k", "5"}, {"S", nullptr, nullptr}, {"S", "k", "6"}},
+         "; next\n[T]\nj=2\n\n[S]\nk=6\n"},
+        {"a section emptied keeps its header",
+         "[S]\nk=1\n",
+         {{"S", "k", nullptr}, {"S", "j", "2"}},
+         "[S]\nj=2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.writeFile(iniPath, c.before);
+        ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+        for (const Write& w : c.writes) {
+            EXPECT_TRUE(WritePrivateProfileString(w.section, w.key, w.value, "vantelle.ini"));
+        }
+        ASSERT_TRUE(endProfileWrites());
+        EXPECT_EQ(root.readFile(iniPath), c.after);
+        root.writeFile(iniPath, c.before);
+        for (const Write& w : c.writes) {
+            EXPECT_TRUE(WritePrivateProfileString(w.section, w.key, w.value, "vantelle.ini"));
+        }
+        EXPECT_EQ(root.readFile(iniPath), c.after);
+    }
+}
+
 TEST_F(ProfileTest, SeriesThatChangesNothingLeavesTheFileAlone) {
     root.writeFile(iniPath, "[S]\na=1\n");
     const auto inode = [&] {
@@ -338,6 +409,184 @@ TEST_F(ProfileTest, NullNamesListTheSectionsAndKeys) {
     length = GetPrivateProfileString("S", nullptr, "", buffer, 9, "vantelle.ini");
     EXPECT_EQ(length, 7);
     EXPECT_EQ(std::string(buffer, 9), std::string("alpha\0b\0\0", 9));
+}
+
+}  // namespace
+
+namespace {
+
+// A failed read must not pass for a missing file: a missing one has its
+// defaults, one that cannot be read has none.
+TEST_F(ProfileTest, ReadsTellAMissingFileFromOneThatCannotBeRead) {
+    char buffer[8];
+    const auto readError = [&](LPCSTR file) {
+        GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, file);
+        const int stringError = lastProfileReadError();
+        GetPrivateProfileInt("S", "k", 0, file);
+        EXPECT_EQ(lastProfileReadError(), stringError) << file;
+        return stringError;
+    };
+    EXPECT_EQ(readError("vantelle.ini"), ENOENT);
+    EXPECT_EQ(readError("c:\\missing\\my.ini"), ENOENT);
+    root.writeFile(iniPath, "[Other]\n");
+    EXPECT_EQ(readError("vantelle.ini"), 0);  // read, though without the section
+    std::filesystem::remove(root.path() / iniPath);
+    std::filesystem::create_directories(root.path() / iniPath);
+    EXPECT_EQ(readError("vantelle.ini"), EISDIR);
+    ASSERT_TRUE(beginProfileWrites("vantelle.ini"));
+    EXPECT_EQ(readError("vantelle.ini"), EISDIR);
+    endProfileWrites();
+}
+
+TEST_F(ProfileTest, NewSystemFilesAreReadableByAllAndOthersPrivate) {
+    const mode_t mask = ::umask(022);
+    EXPECT_TRUE(WritePrivateProfileString("boot", "scrnsave.exe", "x", "system.ini"));
+    EXPECT_TRUE(WriteProfileString("windows", "ScreenSaveTimeOut", "60"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    const auto mode = [&](const char* file) {
+        struct stat status {};
+        ::stat((root.path() / "c/windows" / file).c_str(), &status);
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(mode("system.ini"), 0644u);
+    EXPECT_EQ(mode("win.ini"), 0644u);
+    EXPECT_EQ(mode("vantelle.ini"), 0600u);
+    // A file there keeps its mode.
+    ::chmod((root.path() / "c/windows/win.ini").c_str(), 0640);
+    ::chmod((root.path() / "c/windows/vantelle.ini").c_str(), 0604);
+    EXPECT_TRUE(WriteProfileString("windows", "ScreenSaveTimeOut", "120"));
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", "vantelle.ini"));
+    EXPECT_EQ(mode("win.ini"), 0640u);
+    EXPECT_EQ(mode("vantelle.ini"), 0604u);
+    ::umask(mask);
+}
+
+TEST_F(ProfileTest, ALinkToAFileNotYetMadeGetsItsTargetMade) {
+    const auto windows = root.path() / "c/windows";
+    std::filesystem::create_directories(root.path() / "elsewhere");
+    std::filesystem::create_symlink("../../elsewhere/real.ini", windows / "vantelle.ini");
+    std::filesystem::create_symlink("loop.ini", windows / "loop.ini");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "vantelle.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(windows / "vantelle.ini"));
+    EXPECT_EQ(root.readFile("elsewhere/real.ini"), "[S]\nk=v\n");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", "vantelle.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(windows / "vantelle.ini"));
+    EXPECT_EQ(root.readFile("elsewhere/real.ini"), "[S]\nk=w\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "loop.ini"));
+    EXPECT_EQ(lastProfileWriteError(), ELOOP);
+}
+
+// What another user's run may do with the files: a child process of the
+// test as nobody, its checks ending it with the number of the first that
+// failed (0 when all held).
+class ProfileAsNobody : public ProfileTest {
+  protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        const passwd* entry = ::getpwnam("nobody");
+        if (::geteuid() != 0 || entry == nullptr) {
+            GTEST_SKIP() << "needs root and the user nobody";
+        }
+        nobody_ = entry->pw_uid;
+        nogroup_ = entry->pw_gid;
+        for (const auto& folder : {root.path(), root.path() / "c", root.path() / "c/windows"}) {
+            ASSERT_EQ(::chown(folder.c_str(), nobody_, nogroup_), 0);
+        }
+    }
+
+    template <class Checks>
+    int runAsNobody(Checks checks) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setresgid(nogroup_, nogroup_, nogroup_) != 0 || ::setgroups(0, nullptr) != 0 ||
+                ::setresuid(nobody_, nobody_, nobody_) != 0) {
+                ::_exit(100);
+            }
+            ::_exit(checks());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+    }
+
+    void ownFile(const char* relative, uid_t owner, gid_t group, mode_t mode) {
+        ASSERT_EQ(::chown((root.path() / relative).c_str(), owner, group), 0);
+        ASSERT_EQ(::chmod((root.path() / relative).c_str(), mode), 0);
+    }
+
+    uid_t nobody_ = 0;
+    gid_t nogroup_ = 0;
+};
+
+TEST_F(ProfileAsNobody, AFileItMayNotWriteIsNotReplacedBehindItsBack) {
+    const std::string before = "[S]\nk=old\n";
+    struct {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+    } cases[] = {{"its own file made read-only", nobody_, 0444},
+                 {"another user's file it may read", 0, 0644}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.writeFile(iniPath, before);
+        ownFile(iniPath, c.owner, nogroup_, c.mode);
+        EXPECT_EQ(runAsNobody([] {
+                      if (WritePrivateProfileString("S", "k", "new", "vantelle.ini")) {
+                          return 1;
+                      }
+                      return lastProfileWriteError() == EACCES ? 0 : 2;
+                  }),
+                  0);
+        EXPECT_EQ(root.readFile(iniPath), before);
+    }
+}
+
+TEST_F(ProfileAsNobody, AFileItCannotReadIsAnErrorNotAMissingFile) {
+    root.writeFile(iniPath, "[S]\nk=v\n");
+    ownFile(iniPath, nobody_, nogroup_, 0);
+    EXPECT_EQ(runAsNobody([] {
+                  char buffer[8];
+                  GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "vantelle.ini");
+                  if (lastProfileReadError() != EACCES) {
+                      return 1;
+                  }
+                  return WritePrivateProfileString("S", "k", "w", "vantelle.ini") ? 2 : 0;
+              }),
+              0);
+}
+
+// A save by root (sudo vantelle /c) leaves the user's file the user's.
+TEST_F(ProfileAsNobody, ASaveKeepsTheFilesOwnerGroupAndMode) {
+    root.writeFile(iniPath, "[S]\nk=v\n");
+    ownFile(iniPath, nobody_, nogroup_, 0600);
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", "vantelle.ini"));
+    struct stat status {};
+    ASSERT_EQ(::stat((root.path() / iniPath).c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, nobody_);
+    EXPECT_EQ(status.st_gid, nogroup_);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(runAsNobody([] {
+                  char buffer[8];
+                  GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "vantelle.ini");
+                  return lstrcmp(buffer, "w") == 0 ? 0 : 1;
+              }),
+              0);
+}
+
+// A file whose group it is in no longer: keeping the group fails, and so
+// does the save, rather than hand the file to another group.
+TEST_F(ProfileAsNobody, ASaveThatCannotKeepTheGroupIsRefusedWithTheReason) {
+    const std::string before = "[S]\nk=v\n";
+    root.writeFile(iniPath, before);
+    ownFile(iniPath, nobody_, 0, 0666);
+    EXPECT_EQ(runAsNobody([] {
+                  if (WritePrivateProfileString("S", "k", "w", "vantelle.ini")) {
+                      return 1;
+                  }
+                  return lastProfileWriteError() == EPERM ? 0 : 2;
+              }),
+              0);
+    EXPECT_EQ(root.readFile(iniPath), before);
 }
 
 }  // namespace
