@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -144,7 +145,7 @@ bool readHeaders(jpeg_decompress_struct& info, DecoderTraps& traps, const std::u
 // Reads the headers and runs `work` on the decoder between one setjmp and
 // libjpeg's longjmps: what `work` fills lives in the caller, and `work`
 // itself holds nothing with a destructor, so nothing is skipped when libjpeg
-// gives up. False when the headers or `work` fail.
+// gives up. False when the headers or `work` fail, memory refused included.
 template <class Work>
 bool withDecoder(const std::uint8_t* data, std::size_t size, Work work) {
     jpeg_decompress_struct info;
@@ -156,7 +157,12 @@ bool withDecoder(const std::uint8_t* data, std::size_t size, Work work) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const bool done = readHeaders(info, traps, data, size) && work(info);
+    bool done = false;
+    try {
+        done = readHeaders(info, traps, data, size) && work(info);
+    } catch (const std::bad_alloc&) {
+        done = false;  // the decoder is still ours to destroy
+    }
     jpeg_destroy_decompress(&info);
     return done;
 }
