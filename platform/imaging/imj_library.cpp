@@ -61,8 +61,8 @@ int IMAGE_QUERY(LPCSTR path, void* information) {
     return 0;
 }
 
-int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int, int, void* paletteBuffer, int paletteUnits,
-                     int, int, int) {
+int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int width, int height, void* paletteBuffer,
+                     int paletteUnits, int, int, int) {
     if (result == nullptr) {
         return failed;
     }
@@ -78,7 +78,7 @@ int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int, int, void* paletteBuffer
             if (!imaging::readDriveFile(path, bytes)) {
                 return failed;
             }
-            picture = imaging::expandPng(bytes.data(), bytes.size());
+            picture = imaging::expandPng(bytes.data(), bytes.size(), width, height);
         }
         if (!picture) {
             return failed;
