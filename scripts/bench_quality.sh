@@ -4,16 +4,18 @@
 # ImageMagick's Lanczos resize of the file to the same size in full colour,
 # as PSNR over RGB and SSIM of the luma; beside it, in the same run,
 # ImageMagick's own "Lanczos, then 256 colours" and "our path" (libjpeg's M/8
-# decode, 256 colours, then rows and columns dropped or repeated). The
-# photographs come from Debian's mate-backgrounds, then the compressed sample
-# pictures of tools/make_samples.
+# decode, 256 colours, then rows and columns dropped or repeated); last, our
+# quantiser alone on ImageMagick's Lanczos resize, against ImageMagick's on
+# the very same pixels. The photographs come from Debian's mate-backgrounds,
+# then the compressed sample pictures of tools/make_samples.
 #   scripts/bench_quality.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 convert=/usr/bin/convert  # ImageMagick's own, not a stand-in on the PATH
 photos=/usr/share/backgrounds/mate
-for tool in "$convert" /usr/bin/djpeg "$build/bench/show_picture" "$build/bench/picture_metrics"; do
+for tool in "$convert" /usr/bin/djpeg "$build/bench/show_picture" "$build/bench/picture_metrics" \
+  "$build/bench/quantise_picture"; do
   [ -x "$tool" ] || { echo "bench_quality: $tool is missing (scripts/setup.sh, build)" >&2; exit 2; }
 done
 [ -d "$photos" ] || { echo "bench_quality: $photos is missing (apt-get install mate-backgrounds)" >&2; exit 2; }
@@ -50,8 +52,8 @@ cover_eighths() {
 
 metrics() { "$build/bench/picture_metrics" "$1" "$2"; }
 
-echo "| picture | the saver | ImageMagick: Lanczos, then 256 colours | ImageMagick: our path | vs Lanczos-256 | vs our path |"
-echo "|---|---|---|---|---|---|"
+echo "| picture | the saver | ImageMagick: Lanczos, then 256 colours | ImageMagick: our path | vs Lanczos-256 | vs our path | our quantiser on the Lanczos resize |"
+echo "|---|---|---|---|---|---|---|"
 for entry in "${pictures[@]}"; do
   IFS='|' read -r name file title <<< "$entry"
   cp "$file" "$work/c/$name"
@@ -76,13 +78,17 @@ for entry in "${pictures[@]}"; do
   read -r ours_db ours_ssim < <(metrics "$dir/reference.ppm" "$dir/ours.ppm")
   read -r best_db best_ssim < <(metrics "$dir/reference.ppm" "$dir/lanczos256.ppm")
   read -r path_db path_ssim < <(metrics "$dir/reference.ppm" "$dir/path.ppm")
-  python3 - "$title" "$tw" "$th" "$ours_db" "$ours_ssim" "$best_db" "$best_ssim" "$path_db" "$path_ssim" <<'PY'
+  "$build/bench/quantise_picture" "$dir/reference.ppm" "$dir/quantised.ppm"
+  read -r quant_db quant_ssim < <(metrics "$dir/reference.ppm" "$dir/quantised.ppm")
+  python3 - "$title" "$tw" "$th" "$ours_db" "$ours_ssim" "$best_db" "$best_ssim" "$path_db" "$path_ssim" \
+    "$quant_db" "$quant_ssim" <<'PY'
 import sys
 title, tw, th = sys.argv[1:4]
-o, os_, b, bs, p, ps = map(float, sys.argv[4:10])
+o, os_, b, bs, p, ps, q, qs = map(float, sys.argv[4:12])
 near = "within" if b - o <= 1.0 and bs - os_ <= 0.02 else "OUTSIDE"
 above = "not below" if o >= p and os_ >= ps else "BELOW"
 print(f"| {title} (shown {tw} x {th}) | {o:.2f} dB / {os_:.3f} | {b:.2f} / {bs:.3f} | {p:.2f} / {ps:.3f}"
-      f" | {o - b:+.2f} dB / {os_ - bs:+.3f} ({near}) | {o - p:+.2f} dB / {os_ - ps:+.3f} ({above}) |")
+      f" | {o - b:+.2f} dB / {os_ - bs:+.3f} ({near}) | {o - p:+.2f} dB / {os_ - ps:+.3f} ({above})"
+      f" | {q:.2f} / {qs:.3f} ({'as good' if q >= b and qs >= bs else 'WORSE'}) |")
 PY
 done

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace imaging {
@@ -71,41 +72,53 @@ AxisTaps axisTaps(int sourceLength, int targetLength) {
 
 Resampler::Resampler(int sourceWidth, int sourceHeight, DecodedImage& target)
     : channels_(target.grey ? 1 : 3),
+      sourceWidth_(sourceWidth),
       target_(target),
       across_(axisTaps(sourceWidth, target.width)),
       down_(axisTaps(sourceHeight, target.height)),
-      ring_(static_cast<std::size_t>(down_.span) * target.width * channels_),
-      sum_(static_cast<std::size_t>(target.width) * channels_) {}
+      ringRow_(static_cast<std::size_t>(target.width) * channels_ + 1),
+      ring_(static_cast<std::size_t>(down_.span) * ringRow_),
+      rows_(static_cast<std::size_t>(down_.span)) {
+    if (!target.grey) {
+        widened_.resize(static_cast<std::size_t>(sourceWidth));
+    }
+}
 
-void Resampler::filterAcross(const std::uint8_t* row, float* out) const {
+void Resampler::filterAcross(const std::uint8_t* row, float* out) {
     const int span = across_.span;
     const float* weights = across_.weights.data();
-    for (int x = 0; x < target_.width; ++x, weights += span, out += channels_) {
-        const std::uint8_t* in = row + static_cast<std::size_t>(across_.first[x]) * channels_;
-        const int count = across_.count[x];
-        if (channels_ == 1) {
+    if (channels_ == 1) {
+        for (int x = 0; x < target_.width; ++x, weights += span) {
+            const std::uint8_t* in = row + across_.first[x];
             float grey = 0;
-            for (int k = 0; k < count; ++k) {
+            for (int k = 0; k < across_.count[x]; ++k) {
                 grey += weights[k] * in[k];
             }
-            out[0] = grey;
-            continue;
+            out[x] = grey;
         }
-        float red = 0, green = 0, blue = 0;
-        for (int k = 0; k < count; ++k, in += 3) {
-            red += weights[k] * in[0];
-            green += weights[k] * in[1];
-            blue += weights[k] * in[2];
+        return;
+    }
+    // Red, green and blue side by side in one vector; the fourth lane is
+    // spare, and the store of each pixel's four reaches into the next
+    // pixel's first, which that pixel then writes (the ring has room after
+    // the last).
+    Lanes* pixels = widened_.data();
+    for (int x = 0; x < sourceWidth_; ++x) {
+        pixels[x] = Lanes{static_cast<float>(row[3 * x]), static_cast<float>(row[3 * x + 1]),
+                          static_cast<float>(row[3 * x + 2]), 0.0f};
+    }
+    for (int x = 0; x < target_.width; ++x, weights += span, out += 3) {
+        const Lanes* in = pixels + across_.first[x];
+        Lanes sum{};
+        for (int k = 0; k < across_.count[x]; ++k) {
+            sum += weights[k] * in[k];
         }
-        out[0] = red;
-        out[1] = green;
-        out[2] = blue;
+        std::memcpy(out, &sum, sizeof sum);
     }
 }
 
 void Resampler::pushRow(const std::uint8_t* row) {
-    const std::size_t rowFloats = sum_.size();
-    filterAcross(row, ring_.data() + static_cast<std::size_t>(rowsIn_ % down_.span) * rowFloats);
+    filterAcross(row, ring_.data() + static_cast<std::size_t>(rowsIn_ % down_.span) * ringRow_);
     ++rowsIn_;
     while (rowsOut_ < target_.height && down_.first[rowsOut_] + down_.count[rowsOut_] <= rowsIn_) {
         emitRow(rowsOut_++);
@@ -113,20 +126,33 @@ void Resampler::pushRow(const std::uint8_t* row) {
 }
 
 void Resampler::emitRow(int y) {
-    const std::size_t rowFloats = sum_.size();
-    std::fill(sum_.begin(), sum_.end(), 0.0f);
+    const std::size_t rowFloats = static_cast<std::size_t>(target_.width) * channels_;
     const float* weights = down_.weights.data() + static_cast<std::size_t>(y) * down_.span;
-    for (int k = 0; k < down_.count[y]; ++k) {
-        const float weight = weights[k];
-        const float* in =
-            ring_.data() + static_cast<std::size_t>((down_.first[y] + k) % down_.span) * rowFloats;
-        for (std::size_t i = 0; i < rowFloats; ++i) {
-            sum_[i] += weight * in[i];
-        }
+    const int count = down_.count[y];
+    const float** rows = rows_.data();
+    for (int k = 0; k < count; ++k) {
+        rows[k] =
+            ring_.data() + static_cast<std::size_t>((down_.first[y] + k) % down_.span) * ringRow_;
     }
     std::uint8_t* out = target_.samples.get() + static_cast<std::size_t>(y) * rowFloats;
-    for (std::size_t i = 0; i < rowFloats; ++i) {
-        out[i] = toByte(sum_[i]);
+    std::size_t i = 0;
+    for (; i + 4 <= rowFloats; i += 4) {
+        Lanes sum{};
+        for (int k = 0; k < count; ++k) {
+            Lanes in;
+            std::memcpy(&in, rows[k] + i, sizeof in);
+            sum += weights[k] * in;
+        }
+        for (int lane = 0; lane < 4; ++lane) {
+            out[i + lane] = toByte(sum[lane]);
+        }
+    }
+    for (; i < rowFloats; ++i) {
+        float sum = 0;
+        for (int k = 0; k < count; ++k) {
+            sum += weights[k] * rows[k][i];
+        }
+        out[i] = toByte(sum);
     }
 }
 

@@ -31,17 +31,22 @@ class Resampler {
     void pushRow(const std::uint8_t* row);
 
   private:
-    void filterAcross(const std::uint8_t* row, float* out) const;
+    using Lanes = float __attribute__((vector_size(16)));
+
+    void filterAcross(const std::uint8_t* row, float* out);
     void emitRow(int y);
 
     int channels_;
+    int sourceWidth_;
     DecodedImage& target_;
     AxisTaps across_;
     AxisTaps down_;
     int rowsIn_ = 0;
     int rowsOut_ = 0;
-    std::vector<float> ring_;  // the last down_.span rows filtered across
-    std::vector<float> sum_;
+    std::size_t ringRow_;             // floats a row, one spare at its end
+    std::vector<float> ring_;         // the last down_.span rows filtered across
+    std::vector<Lanes> widened_;      // a colour source row, a pixel a vector
+    std::vector<const float*> rows_;  // the ring rows of one target row
 };
 
 // The whole picture resampled to width x height.
