@@ -153,6 +153,7 @@ struct DibBlocks {
     DWORD bitsSize;
     DWORD tableOffset;  // of the colour table within info
     int colorCount;
+    bool fillsMissingRows;  // rows past the data are colour 0, not black
 };
 
 void freeDib(DibBlocks& dib) {
@@ -192,25 +193,44 @@ bool readInfoBlock(HFILE file, const BmpLayout& layout, DibBlocks& dib) {
     return true;
 }
 
+bool isUncompressed(const BITMAPINFOHEADER& header) {
+    return header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
+}
+
 std::int64_t rowBytes(const BITMAPINFOHEADER& header) {
     std::int64_t bitsPerRow = std::int64_t{header.biWidth} * header.biBitCount;
     return (bitsPerRow + 31) / 32 * 4;
 }
 
-// Pixel data too short for the rows of a deep uncompressed image are
-// padded with zeros, so the conversion reads black where bytes are missing.
+// Pixel data too short for the rows of a deep uncompressed image read as
+// zeros, black where bytes are missing.
 std::int64_t uncompressedRowsBytes(const BITMAPINFOHEADER& header) {
-    bool packed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
-    if (header.biBitCount < 16 || !packed) {
+    if (header.biBitCount < 16 || !isUncompressed(header)) {
         return 0;
     }
     std::int64_t height = header.biHeight < 0 ? -std::int64_t{header.biHeight} : header.biHeight;
     return rowBytes(header) * height;
 }
 
-// Reads the pixel data into a zero-filled buffer of at least imageSize
-// bytes: they follow the colour table, unless the file's data offset lies
-// beyond it, and run to the file size the header gives.
+// The zeros after the file's own data that the conversion can ever read: the
+// rest of a row cut short, or the rest of a run or literal (at most 255
+// bytes and its pair). Past them, a missing row of an indexed image is
+// colour 0 and is filled so (fillMissingRows); of any other, black, as the
+// bitmap starts; run-length zeros only end lines.
+std::int64_t paddingNeeded(const BITMAPINFOHEADER& header) {
+    return isUncompressed(header) ? rowBytes(header) : 258;
+}
+
+std::int64_t fileLength(HFILE file) {
+    const LONG here = _llseek(file, 0, FILE_CURRENT);
+    const LONG end = _llseek(file, 0, FILE_END);
+    return here >= 0 && _llseek(file, here, FILE_BEGIN) == here ? end : -1;
+}
+
+// Reads the pixel data into a zero-filled buffer: they follow the colour
+// table, unless the file's data offset lies beyond it, and run to the file
+// size the header gives. The buffer holds the data and the zeros the
+// conversion may read past them, never the rows a short file only claims.
 bool readPixelData(HFILE file, const BmpLayout& layout, Picture& picture, DibBlocks& dib) {
     std::int64_t tableEnd = sizeof(BITMAPFILEHEADER) + layout.headerSize +
                             (layout.masksFollowHeader ? maskBytes : 0) +
@@ -218,14 +238,17 @@ bool readPixelData(HFILE file, const BmpLayout& layout, Picture& picture, DibBlo
     std::int64_t dataStart = std::max<std::int64_t>(tableEnd, layout.dataOffset);
     std::int64_t dataLength = static_cast<LONG>(layout.fileSize) - dataStart;
     picture.imageSize = (picture.width + 3) / 4 * 4 * picture.height;
-    std::int64_t bufferSize = std::max(
+    std::int64_t claimedSize = std::max(
         {dataLength, std::int64_t{picture.imageSize}, uncompressedRowsBytes(layout.header)});
-    if (bufferSize > maxPixelBufferBytes) {
+    if (claimedSize > maxPixelBufferBytes || dataLength < 0 ||
+        dataStart + dataLength > fileLength(file)) {
         return false;
     }
+    std::int64_t bufferSize = std::min(claimedSize, dataLength + paddingNeeded(layout.header));
     dib.bits = allocateLocked(bufferSize, dib.bitsBlock);
     dib.bitsSize = static_cast<DWORD>(bufferSize);
-    if (dib.bits == nullptr || dataLength < 0) {
+    dib.fillsMissingRows = isUncompressed(layout.header) && layout.header.biBitCount <= 8;
+    if (dib.bits == nullptr) {
         return false;
     }
     if (dataStart != tableEnd &&
@@ -258,6 +281,27 @@ bool readDib(LPCSTR path, Picture& picture, DibBlocks& dib) {
     return ok;
 }
 
+// The rows of an indexed image past its data, converted from zeros one at
+// a time: colour 0, as if the file had them.
+bool fillMissingRows(HDC memoryDC, const Picture& picture, const DibBlocks& dib, int converted) {
+    if (converted >= picture.height) {
+        return true;
+    }
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.info);
+    HGLOBAL zerosBlock{};
+    const BYTE* zeros = allocateLocked(rowBytes(*header), zerosBlock);
+    if (zeros == nullptr) {
+        return false;
+    }
+    for (int scan = converted; scan < picture.height; ++scan) {
+        SetDIBits(memoryDC, picture.bitmap, static_cast<UINT>(scan), 1, zeros,
+                  static_cast<DWORD>(rowBytes(*header)),
+                  reinterpret_cast<const BITMAPINFO*>(dib.info), DIB_RGB_COLORS);
+    }
+    freeLocked(zerosBlock);
+    return true;
+}
+
 // Builds the picture's palette and converts the pixel data into a bitmap
 // compatible with the window's context.
 int convertDib(HWND window, Picture& picture, const DibBlocks& dib) {
@@ -282,8 +326,13 @@ int convertDib(HWND window, Picture& picture, const DibBlocks& dib) {
     RealizePalette(memoryDC);
     picture.bitmap = CreateCompatibleBitmap(windowDC, picture.width, picture.height);
     if (picture.bitmap) {
-        SetDIBits(memoryDC, picture.bitmap, 0, picture.height, dib.bits, dib.bitsSize,
-                  reinterpret_cast<const BITMAPINFO*>(dib.info), DIB_RGB_COLORS);
+        const int converted =
+            SetDIBits(memoryDC, picture.bitmap, 0, picture.height, dib.bits, dib.bitsSize,
+                      reinterpret_cast<const BITMAPINFO*>(dib.info), DIB_RGB_COLORS);
+        if (dib.fillsMissingRows && !fillMissingRows(memoryDC, picture, dib, converted)) {
+            DeleteObject(picture.bitmap);
+            picture.bitmap = HBITMAP{};
+        }
     }
     SelectPalette(memoryDC, previousPalette, FALSE);
     DeleteDC(memoryDC);

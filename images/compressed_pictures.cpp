@@ -78,7 +78,7 @@ int convertImjRows(HDC windowDC, Picture& picture, const PackedDib& dib) {
 }
 
 // The palette the IMJ library filled in, as the picture's palette.
-bool takeImjPalette(Picture& picture, LPCSTR path, HGLOBAL& result) {
+bool takeImjPalette(Picture& picture, LPCSTR path, int width, int height, HGLOBAL& result) {
     HGLOBAL paletteBlock = GlobalAlloc(GHND, imjPaletteBytes);
     void* paletteBuffer = paletteBlock ? GlobalLock(paletteBlock) : nullptr;
     if (paletteBuffer == nullptr) {
@@ -86,7 +86,8 @@ bool takeImjPalette(Picture& picture, LPCSTR path, HGLOBAL& result) {
             GlobalFree(paletteBlock);
         return false;
     }
-    if (IMAGE_EXPAND_MEM(path, &result, 0, 0, paletteBuffer, imjPaletteUnits, 2, 0, 0) != 0) {
+    if (IMAGE_EXPAND_MEM(path, &result, width, height, paletteBuffer, imjPaletteUnits, 2, 0, 0) !=
+        0) {
         freeBlock(paletteBlock);
         return false;
     }
@@ -112,18 +113,31 @@ int expandJpegPicture(HWND window, Picture& picture, LPCSTR path, WORD* paramete
 }  // namespace
 
 int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
-    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1)};
+    return loadJpegPictureAt(window, picture, path, forPreview, 0, 0);
+}
+
+int loadJpegPictureAt(HWND window, Picture& picture, LPCSTR path, int forPreview, int width,
+                      int height) {
+    WORD parameters[jpegParameterWords] = {8, 256, static_cast<WORD>(forPreview ? 5 : 1),
+                                           static_cast<WORD>(width), static_cast<WORD>(height)};
     return expandJpegPicture(window, picture, path, parameters);
 }
 
-int loadJpegPictureToCover(HWND window, Picture& picture, LPCSTR path, int coverWidth,
-                           int coverHeight) {
-    WORD parameters[jpegParameterWords] = {8, 256, 1, static_cast<WORD>(coverWidth),
-                                           static_cast<WORD>(coverHeight)};
-    return expandJpegPicture(window, picture, path, parameters);
+int queryImjPicture(LPCSTR path, int& width, int& height) {
+    BYTE information[imjInformationBytes] = {};
+    if (IMAGE_QUERY(path, information) != 0) {
+        return -1;
+    }
+    width = static_cast<std::int16_t>(readUint32(information) & 0xFFFF);
+    height = static_cast<std::int16_t>(readUint32(information + 4) & 0xFFFF);
+    return 0;
 }
 
 int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int) {
+    return loadImjPictureAt(window, picture, path, 0, 0);
+}
+
+int loadImjPictureAt(HWND window, Picture& picture, LPCSTR path, int width, int height) {
     BYTE information[imjInformationBytes] = {};
     if (IMAGE_QUERY(path, information) != 0) {
         return -1;
@@ -133,7 +147,7 @@ int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int) {
         return -1;
     }
     HGLOBAL block{};
-    if (!takeImjPalette(picture, path, block)) {
+    if (!takeImjPalette(picture, path, width, height, block)) {
         ReleaseDC(window, dc);
         return -1;
     }

@@ -8,9 +8,12 @@
 // Each sets width, height, bitCount, colorsUsed, palette and bitmap; 0 or
 // -1. On failure the picture may hold a palette, which releasePicture frees.
 int loadJpegPicture(HWND window, Picture& picture, LPCSTR path, int forPreview);
-// The same for the screen, decoded at the smallest of the library's scales
-// at which the picture is still coverWidth x coverHeight or larger (its
-// full size when none smaller is): width and height are the bitmap's.
-int loadJpegPictureToCover(HWND window, Picture& picture, LPCSTR path, int coverWidth,
-                           int coverHeight);
 int loadImjPicture(HWND window, Picture& picture, LPCSTR path, int forPreview);
+// The same, the library asked for the picture at width x height (zeros: its
+// own size), which it resamples in full colour before it reduces the
+// colours: the bitmap is then of that size.
+int loadJpegPictureAt(HWND window, Picture& picture, LPCSTR path, int forPreview, int width,
+                      int height);
+int loadImjPictureAt(HWND window, Picture& picture, LPCSTR path, int width, int height);
+// An IMJ picture's width and height from its header; 0, or -1.
+int queryImjPicture(LPCSTR path, int& width, int& height);

@@ -1,6 +1,8 @@
 #include "images/load_picture.h"
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "images/bmp_reader.h"
 #include "images/compressed_pictures.h"
@@ -19,36 +21,45 @@ bool isJpegName(LPCSTR path) {
     return std::strcmp(extension, ".pic") == 0 || std::strcmp(extension, ".jpg") == 0;
 }
 
-int decodePicture(HWND window, Picture& picture, LPCSTR path, int forPreview) {
-    LPCSTR extension = extensionOf(path);
-    if (isJpegName(path)) {
-        return loadJpegPicture(window, picture, path, forPreview);
-    }
-    if (std::strcmp(extension, ".imj") == 0) {
-        return loadImjPicture(window, picture, path, forPreview);
-    }
-    if (std::strcmp(extension, ".bmp") == 0) {
-        return loadBmpPicture(window, picture, path, forPreview);
-    }
-    return -1;
+bool isImjName(LPCSTR path) {
+    return std::strcmp(extensionOf(path), ".imj") == 0;
 }
 
-// A JPEG that the fit shrinks is decoded no larger than the fit needs, at
-// the smallest reduced scale that still covers its fitted size, and then
-// sized and placed as at its full size: only the stretch's source is
-// smaller.
-int loadJpegForScreen(HWND window, Picture& picture, LPCSTR path, int fitToArea) {
-    WORD width = 0;
-    WORD height = 0;
-    if (PICQUERYJPEG(path, &width, &height) != 0) {
+// The picture's size as its file gives it, from its header alone.
+int queryCompressedSize(LPCSTR path, int& width, int& height) {
+    if (isJpegName(path)) {
+        WORD jpegWidth = 0;
+        WORD jpegHeight = 0;
+        if (PICQUERYJPEG(path, &jpegWidth, &jpegHeight) != 0) {
+            return -1;
+        }
+        width = static_cast<std::int16_t>(jpegWidth);
+        height = static_cast<std::int16_t>(jpegHeight);
+        return 0;
+    }
+    return queryImjPicture(path, width, height);
+}
+
+// A compressed picture comes from its library already at the size the fit
+// gives it, resampled in full colour before its colours are reduced, and is
+// then sized and placed as at its own size: the fit's stretch copies it one
+// to one.
+int loadCompressedAtFit(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview) {
+    int width = 0;
+    int height = 0;
+    if (queryCompressedSize(path, width, height) != 0) {
         return -1;
     }
     const std::optional<FitPlacement> placement = fitPlacementIn(window, width, height, fitToArea);
     if (!placement) {
         return -1;
     }
-    if (loadJpegPictureToCover(window, picture, path, placement->pictureWidth(),
-                               placement->pictureHeight()) < 0) {
+    const int loaded =
+        isJpegName(path) ? loadJpegPictureAt(window, picture, path, forPreview,
+                                             placement->pictureWidth(), placement->pictureHeight())
+                         : loadImjPictureAt(window, picture, path, placement->pictureWidth(),
+                                            placement->pictureHeight());
+    if (loaded < 0) {
         return -1;
     }
     return fitPictureAs(window, picture, fitToArea, width, height) < 0 ? -1 : 0;
@@ -58,10 +69,11 @@ int loadJpegForScreen(HWND window, Picture& picture, LPCSTR path, int fitToArea)
 
 int loadPicture(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview) {
     releasePicture(picture);
-    if (!forPreview && isJpegName(path)) {
-        return loadJpegForScreen(window, picture, path, fitToArea);
+    if (isJpegName(path) || isImjName(path)) {
+        return loadCompressedAtFit(window, picture, path, fitToArea, forPreview);
     }
-    if (decodePicture(window, picture, path, forPreview) < 0) {
+    if (std::strcmp(extensionOf(path), ".bmp") != 0 ||
+        loadBmpPicture(window, picture, path, forPreview) < 0) {
         return -1;
     }
     return fitPicture(window, picture, fitToArea) < 0 ? -1 : 0;

@@ -6,8 +6,8 @@
 
 // Releases picture, decodes path by its extension (compared exactly, case
 // included; an unknown one fails without touching the file) and fits it to
-// window. A JPEG not for the preview that the fit shrinks is decoded at a
-// reduced scale that still covers its fitted size; its size and place are
-// those of its full size. 0, or -1; a failed load may leave objects in the
-// picture for the caller's release.
+// window. A JPEG, PIC or IMJ picture comes from its library at its fitted
+// size (resampled in full colour, then reduced to 256 colours), sized and
+// placed by its own size; a BMP is stretched to it. 0, or -1; a failed load
+// may leave objects in the picture for the caller's release.
 int loadPicture(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview);

@@ -242,6 +242,69 @@ int wuPalette(const DecodedImage& image, Palette& palette) {
     return count;
 }
 
+// --- Lloyd's k-means passes over the palette Wu's cut chose ---
+
+// Three passes take most of what k-means gives; more add hundredths of a dB.
+constexpr int refinementPasses = 3;
+
+// The cells are those the nearest colour is looked up by, so that each
+// pass looks up each cell once: 32 x 64 x 32 levels.
+struct CellSums {
+    std::uint64_t weight = 0, red = 0, green = 0, blue = 0;
+};
+
+int nearestCellOf(int red, int green, int blue) {
+    return (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3);
+}
+
+// Wu's boxes are cut along the axes, so a colour near a box's edge is often
+// nearer another box's mean than its own; each pass moves every colour to
+// the mean of the pixels that map to it, which lowers the error that the
+// dither must spread.
+void refinePalette(const DecodedImage& image, Palette& palette, int colours, int passes) {
+    std::vector<CellSums> cells(32 * 64 * 32);
+    const std::uint8_t* pixel = image.samples.get();
+    const std::uint8_t* end = pixel + image.sampleCount();
+    for (; pixel != end; pixel += 3) {
+        CellSums& cell = cells[nearestCellOf(pixel[0], pixel[1], pixel[2])];
+        ++cell.weight;
+        cell.red += pixel[0];
+        cell.green += pixel[1];
+        cell.blue += pixel[2];
+    }
+    std::vector<int> used;
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        if (cells[i].weight != 0) {
+            used.push_back(i);
+        }
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        NearestColour nearest(palette, colours);
+        std::array<CellSums, 256> clusters{};
+        for (const int i : used) {
+            const CellSums& cell = cells[i];
+            const std::uint64_t half = cell.weight / 2;
+            CellSums& cluster =
+                clusters[nearest(static_cast<int>((cell.red + half) / cell.weight),
+                                 static_cast<int>((cell.green + half) / cell.weight),
+                                 static_cast<int>((cell.blue + half) / cell.weight))];
+            cluster.weight += cell.weight;
+            cluster.red += cell.red;
+            cluster.green += cell.green;
+            cluster.blue += cell.blue;
+        }
+        for (int j = 0; j < colours; ++j) {
+            const CellSums& cluster = clusters[j];
+            if (cluster.weight != 0) {
+                const std::uint64_t half = cluster.weight / 2;
+                palette[j] = {static_cast<std::uint8_t>((cluster.red + half) / cluster.weight),
+                              static_cast<std::uint8_t>((cluster.green + half) / cluster.weight),
+                              static_cast<std::uint8_t>((cluster.blue + half) / cluster.weight)};
+            }
+        }
+    }
+}
+
 // The correction a pixel takes from the errors of its neighbours, bounded:
 // taken whole up to 16 levels, by halves up to 48 and never beyond 32. Where
 // the palette cannot reach the colour wanted, an unbounded error piles up
@@ -356,6 +419,7 @@ IndexedImage reduceColours(const DecodedImage& image) {
     }
     IndexedImage out = blankIndexed(image);
     out.colours = wuPalette(image, out.palette);
+    refinePalette(image, out.palette, out.colours, refinementPasses);
     NearestColour nearest(out.palette, out.colours);
     ditherInto(image, out.palette, nearest, out);
     return out;

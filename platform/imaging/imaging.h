@@ -13,10 +13,11 @@ constexpr WORD JPEG_OPTION_PREVIEW = 0x0004;  // reduced scale, one fast pass
 
 // parameterBlock holds ten words: 8, 256, the options, then zeros. Writes 0
 // to *status and returns the block on success; on failure writes a nonzero
-// status and returns 0. Words 3 and 4, when nonzero, are the smallest width
-// and height wanted: without the preview option the picture is decoded at
-// the smallest of libjpeg's scales (eighths) at which it is still that large
-// as shown, and at full size when no smaller one is.
+// status and returns 0. Words 3 and 4, when nonzero, are the width and
+// height wanted as shown: the picture is decoded at the smallest of libjpeg's
+// scales (eighths) at which it is still that large as shown (its full size
+// when no smaller one is) and resampled to exactly that size before its
+// colours are reduced, for a preview too.
 HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status);
 
 // The picture's width and height as shown (upright), read from its headers
@@ -33,7 +34,9 @@ int IMAGE_QUERY(LPCSTR path, void* information);
 // Expands the file into *result and fills paletteBuffer with a logical
 // palette (version 0x300, 256 entries of red, green, blue, flags), the same
 // colours as the block's colour table. paletteUnits is the buffer's size in
-// 4-byte units and must be at least 257. The other arguments are unused.
-// 0 on success; otherwise *result is 0.
-int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int, int, void* paletteBuffer, int paletteUnits,
-                     int, int, int);
+// 4-byte units and must be at least 257. A nonzero width and height ask for
+// the picture resampled to that size before its colours are reduced; zeros
+// for its own size. The other arguments are unused. 0 on success; otherwise
+// *result is 0.
+int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int width, int height, void* paletteBuffer,
+                     int paletteUnits, int, int, int);

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -42,12 +43,15 @@ void writeLogicalPalette(const imaging::IndexedImage& picture, void* paletteBuff
 }  // namespace
 
 int IMAGE_QUERY(LPCSTR path, void* information) {
-    std::vector<std::uint8_t> bytes;
-    if (!imaging::readDriveFile(path, bytes)) {
+    std::optional<imaging::PngHeader> header;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (imaging::readDriveFile(path, bytes)) {
+            header = imaging::readPngHeader(bytes.data(), bytes.size());
+        }
+    } catch (const std::bad_alloc&) {
         return failed;
     }
-    const std::optional<imaging::PngHeader> header =
-        imaging::readPngHeader(bytes.data(), bytes.size());
     if (!header) {
         return failed;
     }
@@ -57,8 +61,8 @@ int IMAGE_QUERY(LPCSTR path, void* information) {
     return 0;
 }
 
-int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int, int, void* paletteBuffer, int paletteUnits,
-                     int, int, int) {
+int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int width, int height, void* paletteBuffer,
+                     int paletteUnits, int, int, int) {
     if (result == nullptr) {
         return failed;
     }
@@ -66,22 +70,27 @@ int IMAGE_EXPAND_MEM(LPCSTR path, HGLOBAL* result, int, int, void* paletteBuffer
     if (paletteBuffer == nullptr || paletteUnits < paletteUnitsNeeded) {
         return failed;
     }
-    std::optional<imaging::IndexedImage> picture;
-    {
-        std::vector<std::uint8_t> bytes;
-        if (!imaging::readDriveFile(path, bytes)) {
+    // Memory the host refuses on the way fails this picture, not the run.
+    try {
+        std::optional<imaging::IndexedImage> picture;
+        {
+            std::vector<std::uint8_t> bytes;
+            if (!imaging::readDriveFile(path, bytes)) {
+                return failed;
+            }
+            picture = imaging::expandPng(bytes.data(), bytes.size(), width, height);
+        }
+        if (!picture) {
             return failed;
         }
-        picture = imaging::expandPng(bytes.data(), bytes.size());
-    }
-    if (!picture) {
+        const HGLOBAL block = imaging::packedDibBlock(*picture);
+        if (!block) {
+            return failed;
+        }
+        writeLogicalPalette(*picture, paletteBuffer);
+        *result = block;
+        return 0;
+    } catch (const std::bad_alloc&) {
         return failed;
     }
-    const HGLOBAL block = imaging::packedDibBlock(*picture);
-    if (!block) {
-        return failed;
-    }
-    writeLogicalPalette(*picture, paletteBuffer);
-    *result = block;
-    return 0;
 }

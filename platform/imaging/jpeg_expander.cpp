@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
+#include <optional>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -11,6 +13,7 @@
 #include "platform/imaging/colour_quantiser.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/picture_limits.h"
+#include "platform/imaging/resampler.h"
 
 namespace imaging {
 namespace {
@@ -91,19 +94,45 @@ std::uint64_t coefficientBytes(const jpeg_decompress_struct& info) {
 struct DecodeResult {
     DecodedImage image;
     int orientation = 1;
+    std::optional<Resampler> resampler;  // when the picture is wanted at another size
 };
 
+// From libjpeg's own pool, so that a longjmp out of the decode frees it.
+JSAMPARRAY poolRows(j_decompress_ptr info, JDIMENSION samples, JDIMENSION rows) {
+    return (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, samples,
+                                      rows);
+}
+
+// Hands each decoded row, CMYK turned into RGB, to `take`.
+template <class Take>
+void forEachRow(j_decompress_ptr info, Take take) {
+    if (info->out_color_space == JCS_CMYK) {
+        JSAMPARRAY cmykRow = poolRows(info, info->output_width * 4, 1);
+        JSAMPARRAY rgbRow = poolRows(info, info->output_width * 3, 1);
+        while (info->output_scanline < info->output_height) {
+            jpeg_read_scanlines(info, cmykRow, 1);
+            convertCmykRow(cmykRow[0], rgbRow[0], info->output_width, info->saw_Adobe_marker);
+            take(rgbRow[0]);
+        }
+        return;
+    }
+    constexpr JDIMENSION chunk = 16;
+    JSAMPARRAY rows = poolRows(info, info->output_width * info->output_components, chunk);
+    while (info->output_scanline < info->output_height) {
+        const JDIMENSION count = jpeg_read_scanlines(info, rows, chunk);
+        for (JDIMENSION i = 0; i < count; ++i) {
+            take(rows[i]);
+        }
+    }
+}
+
+// Straight into the picture's rows, which is the common case at full size.
 void readRows(j_decompress_ptr info, DecodedImage& out) {
     const std::size_t rowBytes = static_cast<std::size_t>(out.width) * (out.grey ? 1 : 3);
     if (info->out_color_space == JCS_CMYK) {
-        // From libjpeg's own pool, so that a longjmp out of the decode frees it.
-        JSAMPARRAY cmykRow = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info),
-                                                        JPOOL_IMAGE, info->output_width * 4, 1);
-        while (info->output_scanline < info->output_height) {
-            std::uint8_t* target = out.samples.get() + info->output_scanline * rowBytes;
-            jpeg_read_scanlines(info, cmykRow, 1);
-            convertCmykRow(cmykRow[0], target, info->output_width, info->saw_Adobe_marker);
-        }
+        forEachRow(info, [&, y = std::size_t{0}](const JSAMPLE* row) mutable {
+            std::copy(row, row + rowBytes, out.samples.get() + y++ * rowBytes);
+        });
         return;
     }
     while (info->output_scanline < info->output_height) {
@@ -144,7 +173,7 @@ bool readHeaders(jpeg_decompress_struct& info, DecoderTraps& traps, const std::u
 // Reads the headers and runs `work` on the decoder between one setjmp and
 // libjpeg's longjmps: what `work` fills lives in the caller, and `work`
 // itself holds nothing with a destructor, so nothing is skipped when libjpeg
-// gives up. False when the headers or `work` fail.
+// gives up. False when the headers or `work` fail, memory refused included.
 template <class Work>
 bool withDecoder(const std::uint8_t* data, std::size_t size, Work work) {
     jpeg_decompress_struct info;
@@ -156,7 +185,12 @@ bool withDecoder(const std::uint8_t* data, std::size_t size, Work work) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const bool done = readHeaders(info, traps, data, size) && work(info);
+    bool done = false;
+    try {
+        done = readHeaders(info, traps, data, size) && work(info);
+    } catch (const std::bad_alloc&) {
+        done = false;  // the decoder is still ours to destroy
+    }
     jpeg_destroy_decompress(&info);
     return done;
 }
@@ -171,17 +205,31 @@ bool decode(const std::uint8_t* data, std::size_t size, bool forPreview, ShownSi
         if (turnsAQuarter(result.orientation)) {
             std::swap(cover.width, cover.height);
         }
-        const int eighths = forPreview ? previewScaleEighths(info.image_width, info.image_height)
-                                       : coverScaleEighths(info.image_width, info.image_height,
-                                                           cover.width, cover.height);
+        const bool sized = cover.width > 0 && cover.height > 0;
+        if (sized && !pictureAllowed(static_cast<std::uint64_t>(cover.width),
+                                     static_cast<std::uint64_t>(cover.height), 3, size)) {
+            return false;
+        }
+        const int eighths =
+            forPreview && !sized
+                ? previewScaleEighths(info.image_width, info.image_height)
+                : coverScaleEighths(info.image_width, info.image_height, cover.width, cover.height);
         info.scale_num = static_cast<unsigned>(eighths);
         info.scale_denom = 8;
         jpeg_start_decompress(&info);
-        result.image.width = static_cast<int>(info.output_width);
-        result.image.height = static_cast<int>(info.output_height);
+        const int width = static_cast<int>(info.output_width);
+        const int height = static_cast<int>(info.output_height);
+        const bool resizes = sized && (width != cover.width || height != cover.height);
+        result.image.width = resizes ? cover.width : width;
+        result.image.height = resizes ? cover.height : height;
         result.image.grey = grey;
         result.image.allocate();
-        readRows(&info, result.image);
+        if (resizes) {
+            Resampler& resampler = result.resampler.emplace(width, height, result.image);
+            forEachRow(&info, [&](const JSAMPLE* row) { resampler.pushRow(row); });
+        } else {
+            readRows(&info, result.image);
+        }
         jpeg_finish_decompress(&info);
         return true;
     });
@@ -213,9 +261,12 @@ int coverScaleEighths(int width, int height, int coverWidth, int coverHeight) {
     if (coverWidth <= 0 || coverHeight <= 0) {
         return 8;
     }
-    // libjpeg rounds a scaled side up.
+    // libjpeg rounds a scaled side up. Its 3/8, 5/8 and 7/8 transforms alias
+    // fine texture (canvas, sand) into patterns that no later filter takes
+    // out, 6 to 12 dB worse on photographs than the even scales and the
+    // block means of 1/8, so those are the ones taken.
     auto scaled = [](long side, int eighths) { return (side * eighths + 7) / 8; };
-    for (int eighths = 1; eighths < 8; ++eighths) {
+    for (int eighths : {1, 2, 4, 6}) {
         if (scaled(width, eighths) >= coverWidth && scaled(height, eighths) >= coverHeight) {
             return eighths;
         }
@@ -229,8 +280,9 @@ std::optional<IndexedImage> expandJpeg(const std::uint8_t* data, std::size_t siz
     if (!decode(data, size, forPreview, cover, decoded)) {
         return std::nullopt;
     }
-    IndexedImage picture =
-        forPreview ? reduceColoursFast(decoded.image) : reduceColours(decoded.image);
+    const bool fast = forPreview && (cover.width <= 0 || cover.height <= 0);
+    decoded.resampler.reset();
+    IndexedImage picture = fast ? reduceColoursFast(decoded.image) : reduceColours(decoded.image);
     decoded.image = DecodedImage();
     applyOrientation(picture, decoded.orientation);
     return picture;

@@ -1,3 +1,4 @@
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -28,31 +29,40 @@ HGLOBAL PICEXPANDJPEGTODIB(LPCSTR path, WORD* parameterBlock, WORD* status) {
     }
     const bool forPreview = (parameterBlock[2] & JPEG_OPTION_PREVIEW) != 0;
     const imaging::ShownSize cover{parameterBlock[3], parameterBlock[4]};
-    std::optional<imaging::IndexedImage> picture;
-    {
-        std::vector<std::uint8_t> bytes;
-        if (!imaging::readDriveFile(path, bytes)) {
-            outcome = statusUnreadableFile;
+    // Memory the host refuses on the way fails this picture, not the run.
+    try {
+        std::optional<imaging::IndexedImage> picture;
+        {
+            std::vector<std::uint8_t> bytes;
+            if (!imaging::readDriveFile(path, bytes)) {
+                outcome = statusUnreadableFile;
+                return HGLOBAL();
+            }
+            picture = imaging::expandJpeg(bytes.data(), bytes.size(), forPreview, cover);
+        }
+        if (!picture) {
+            outcome = statusBadPicture;
             return HGLOBAL();
         }
-        picture = imaging::expandJpeg(bytes.data(), bytes.size(), forPreview, cover);
-    }
-    if (!picture) {
-        outcome = statusBadPicture;
+        const HGLOBAL block = imaging::packedDibBlock(*picture);
+        outcome = block ? statusDone : statusNoMemory;
+        return block;
+    } catch (const std::bad_alloc&) {
+        outcome = statusNoMemory;
         return HGLOBAL();
     }
-    const HGLOBAL block = imaging::packedDibBlock(*picture);
-    outcome = block ? statusDone : statusNoMemory;
-    return block;
 }
 
 int PICQUERYJPEG(LPCSTR path, WORD* width, WORD* height) {
-    std::vector<std::uint8_t> bytes;
-    if (!imaging::readDriveFile(path, bytes)) {
+    std::optional<imaging::ShownSize> shown;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (imaging::readDriveFile(path, bytes)) {
+            shown = imaging::jpegShownSize(bytes.data(), bytes.size());
+        }
+    } catch (const std::bad_alloc&) {
         return -1;
     }
-    const std::optional<imaging::ShownSize> shown =
-        imaging::jpegShownSize(bytes.data(), bytes.size());
     if (!shown) {
         return -1;
     }

@@ -43,8 +43,8 @@ void NearestColour::fillBox(int red, int green, int blue) {
         const int value[3] = {palette_[i].red, palette_[i].green, palette_[i].blue};
         int near = 0, far = 0;
         for (int c = 0; c < 3; ++c) {
-            near += nearestSquare(value[c], lows[c], highs[c]);
-            far += farthestSquare(value[c], lows[c], highs[c]);
+            near += channelWeights[c] * nearestSquare(value[c], lows[c], highs[c]);
+            far += channelWeights[c] * farthestSquare(value[c], lows[c], highs[c]);
         }
         nearestOfBox[i] = near;
         bound = std::min(bound, far);
@@ -73,7 +73,8 @@ int NearestColour::search(int red, int green, int blue, const std::uint8_t* cand
     for (int k = 0; k < count; ++k) {
         const Rgb colour = palette_[candidates[k]];
         const int dr = red - colour.red, dg = green - colour.green, db = blue - colour.blue;
-        const int distance = dr * dr + dg * dg + db * db;
+        const int distance =
+            channelWeights[0] * dr * dr + channelWeights[1] * dg * dg + channelWeights[2] * db * db;
         if (distance < bestDistance) {
             bestDistance = distance;
             best = candidates[k];

@@ -7,6 +7,7 @@
 
 #include "platform/imaging/colour_quantiser.h"
 #include "platform/imaging/picture_limits.h"
+#include "platform/imaging/resampler.h"
 
 namespace imaging {
 namespace {
@@ -138,7 +139,8 @@ std::optional<PngHeader> readPngHeader(const std::uint8_t* data, std::size_t siz
     return acceptedHeader(session, size);
 }
 
-std::optional<IndexedImage> expandPng(const std::uint8_t* data, std::size_t size) {
+std::optional<IndexedImage> expandPng(const std::uint8_t* data, std::size_t size, int width,
+                                      int height) {
     if (!hasSignature(data, size)) {
         return std::nullopt;
     }
@@ -155,6 +157,15 @@ std::optional<IndexedImage> expandPng(const std::uint8_t* data, std::size_t size
     if (!readSamples(session, decoded, rows)) {
         return std::nullopt;
     }
+    if (width <= 0 || height <= 0 || (width == decoded.width && height == decoded.height)) {
+        return reduceColours(decoded);
+    }
+    if (!pictureAllowed(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), 3,
+                        decoded.sampleCount())) {
+        return std::nullopt;
+    }
+    rows = {};
+    decoded = resampled(decoded, width, height);
     return reduceColours(decoded);
 }
 

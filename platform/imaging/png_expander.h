@@ -21,7 +21,10 @@ struct PngHeader {
 // whose size is inside the limits; nothing otherwise.
 std::optional<PngHeader> readPngHeader(const std::uint8_t* data, std::size_t size);
 
-// Any colour type and depth; transparency is composed over black.
-std::optional<IndexedImage> expandPng(const std::uint8_t* data, std::size_t size);
+// Any colour type and depth; transparency is composed over black. With a
+// width and height, resampled to that size in full colour before it is
+// reduced to 256 colours.
+std::optional<IndexedImage> expandPng(const std::uint8_t* data, std::size_t size, int width = 0,
+                                      int height = 0);
 
 }  // namespace imaging

@@ -1,5 +1,6 @@
 // Global and local memory blocks.
 #include <memory>
+#include <new>
 
 #include "platform/faults.h"
 #include "platform/kernel/handle_table.h"
@@ -37,7 +38,12 @@ std::uint16_t allocate(HandleTable<Block>& table, DWORD size) {
     }
     Block block;
     // One byte at least, so that a locked empty block still has an address.
-    block.bytes = std::make_unique<std::byte[]>(size == 0 ? 1 : size);
+    // A block the host cannot give is refused, as of old, not thrown.
+    try {
+        block.bytes = std::make_unique<std::byte[]>(size == 0 ? 1 : size);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     block.size = size;
     return table.add(std::move(block));
 }

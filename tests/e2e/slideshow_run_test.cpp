@@ -1,9 +1,12 @@
 // The real executable's slideshow on the headless backend: it goes on across
-// the clock's wrap and past a collection without pictures.
+// the clock's wrap, past a collection without pictures and past a picture
+// larger than the memory it may have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,38 @@ TEST(SlideshowRun, SequentiallyPassesOverACollectionWithoutPictures) {
     // Red from 1.05 s, black from 2.2 s, blue from 4.25 s, red again from 5.4 s.
     const auto centres = centresAfter(root, {1500, 1500, 1800, 1200}, {});
     EXPECT_EQ(centres, (std::vector<std::uint32_t>{red, 0, blue, red}));
+}
+
+// A 66-byte file whose header claims 8192 x 8192 at 32 bits: a 256 MB bitmap,
+// under an address-space limit of 150 MB that the headless saver itself is
+// far below. The picture is skipped like any broken one, the next one shows.
+TEST(SlideshowRun, APictureBeyondTheMemoryLeftIsSkipped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    TempRoot root;
+    writePicture(root, "c/vantelle/b.bmp", blue);
+    testing_support::BmpImage claims;
+    claims.width = 8192;
+    claims.height = 8192;
+    claims.bitCount = 32;
+    claims.pixels = testing_support::Bytes(12, 0);
+    ASSERT_TRUE(testing_support::writeBytes(root.path() / "c/vantelle/a.bmp",
+                                            testing_support::bmpFile(claims)));
+    writeProfile(root, "");
+    const std::string shot = (root.path() / "shot.ppm").string();
+    const std::string script = "wait 2500\nshot " + shot + "\nkey escape\n";
+    std::ofstream(root.path() / "run.script") << script;
+    const e2e::RunResult run = e2e::runProgram(
+        {"/bin/sh", "-c", "ulimit -v 150000 && exec \"$@\"", "sh", std::getenv("VANTELLE_BINARY"),
+         "--headless", "--root=" + root.path().string(),
+         "--script=" + (root.path() / "run.script").string(), "/s"},
+        {"XDG_CONFIG_HOME=" + (root.path() / "config").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    headless::Screenshot screen;
+    std::string error;
+    ASSERT_TRUE(headless::readScreenshot(shot, screen, error)) << error;
+    EXPECT_EQ(screen.at(screen.width / 2, screen.height / 2) & 0xFFFFFF, blue);
 }
 
 }  // namespace

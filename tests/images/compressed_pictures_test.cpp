@@ -87,20 +87,20 @@ TEST_F(CompressedPictures, LoadPictureChoosesTheDecoderByExtension) {
 
 // The saver's load of a JPEG against decoding it at full size and fitting
 // that: the same size and place always; the same pixels unless the fit
-// shrinks it, when the reduced decode's pixels differ only a little.
+// changes its size, when the resampled pixels differ only a little.
 TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
     const struct {
         const char* name;
         bool fullScreen, calendar, border;
         int pictureWidth, pictureHeight;
-        bool shrinks;
+        bool resized;
     } cases[] = {
         // Decoded at 6/8, 375 x 282, which fitted by its own size would be
         // 319 pixels wide.
         {"shrunk to fill", true, false, false, 500, 375, true},
         {"shrunk beside the calendar", false, true, false, 500, 375, true},
         {"shrunk into the frame", false, false, true, 500, 375, true},
-        {"enlarged", true, false, false, 100, 75, false},
+        {"enlarged", true, false, false, 100, 75, true},
         {"at its own size, cut off", false, false, false, 500, 375, false},
     };
     saver.sequencerBusy = 1;
@@ -125,7 +125,7 @@ TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
         EXPECT_EQ(screen.y, full.y) << c.name;
         const auto shown = bitmapPixels(screen.bitmap, screen.width, screen.height);
         const auto expected = bitmapPixels(full.bitmap, full.width, full.height);
-        if (c.shrinks) {
+        if (c.resized) {
             double difference = 0;
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 for (int shift : {0, 8, 16}) {

@@ -105,7 +105,9 @@ TEST_F(ImagingLibraryTest, PreviewOptionDecodesAtAReducedScale) {
     GlobalFree(block);
 }
 
-TEST_F(ImagingLibraryTest, CoverWordsDecodeAtTheSmallestScaleStillThatLarge) {
+// Words 3 and 4 ask for the picture at that size as shown, shrunk or
+// enlarged; a zero side asks for its own size.
+TEST_F(ImagingLibraryTest, SizeWordsGiveThePictureAtThatSizeAsShown) {
     root.writeFile("c/big.jpg", photoJpeg(400, 300));
     // Stored 64 x 32, shown 32 x 64 (turned a quarter).
     root.writeFile(
@@ -113,29 +115,24 @@ TEST_F(ImagingLibraryTest, CoverWordsDecodeAtTheSmallestScaleStillThatLarge) {
         picture_files::makeJpeg(64, 32, picture_files::gradientPhoto(64, 32), {.orientation = 6}));
     const struct {
         const char* path;
-        WORD coverWidth, coverHeight;
+        WORD wantedWidth, wantedHeight;
         DWORD width, height;
     } cases[] = {
-        {"C:\\BIG.JPG", 256, 192, 300, 225},  // 6/8: 5/8 is 250 wide
-        {"C:\\BIG.JPG", 50, 10, 50, 38},      // 1/8
-        {"C:\\BIG.JPG", 51, 10, 100, 75},     // 2/8
-        {"C:\\BIG.JPG", 10, 189, 300, 225},   // the height decides
-        {"C:\\BIG.JPG", 400, 300, 400, 300},  // no smaller scale covers it
-        {"C:\\BIG.JPG", 800, 600, 400, 300},
-        {"C:\\BIG.JPG", 256, 0, 400, 300},  // a zero side: full size
-        {"C:\\TURNED.JPG", 8, 20, 12, 24},  // 3/8 of the stored 64 x 32
+        {"C:\\BIG.JPG", 256, 192, 256, 192}, {"C:\\BIG.JPG", 50, 10, 50, 10},
+        {"C:\\BIG.JPG", 400, 300, 400, 300}, {"C:\\BIG.JPG", 801, 600, 801, 600},
+        {"C:\\BIG.JPG", 256, 0, 400, 300},   {"C:\\TURNED.JPG", 8, 20, 8, 20},
     };
     for (const auto& c : cases) {
-        WORD parameters[10] = {8, 256, forScreen, c.coverWidth, c.coverHeight};
+        WORD parameters[10] = {8, 256, forScreen, c.wantedWidth, c.wantedHeight};
         WORD status = 0xBEEF;
         const HGLOBAL block = PICEXPANDJPEGTODIB(c.path, parameters, &status);
-        ASSERT_TRUE(block) << c.path << " " << c.coverWidth << "x" << c.coverHeight;
+        ASSERT_TRUE(block) << c.path << " " << c.wantedWidth << "x" << c.wantedHeight;
         EXPECT_EQ(status, 0);
         const std::vector<std::uint8_t> dib = contentsOf(block);
         EXPECT_EQ(dwordAt(dib, 4), c.width)
-            << c.path << " " << c.coverWidth << "x" << c.coverHeight;
+            << c.path << " " << c.wantedWidth << "x" << c.wantedHeight;
         EXPECT_EQ(dwordAt(dib, 8), c.height)
-            << c.path << " " << c.coverWidth << "x" << c.coverHeight;
+            << c.path << " " << c.wantedWidth << "x" << c.wantedHeight;
         GlobalFree(block);
     }
 }

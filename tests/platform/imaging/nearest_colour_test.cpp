@@ -8,13 +8,15 @@ using imaging::Rgb;
 
 namespace {
 
-// The full search: the lowest index among the nearest.
+// The full search by distances weighed 2 : 4 : 1: the lowest index among
+// the nearest.
 int nearestByFullSearch(const std::array<Rgb, 256>& palette, int colours, int r, int g, int b) {
     int best = 0, bestDistance = 1 << 30;
     for (int i = 0; i < colours; ++i) {
         const int dr = r - palette[i].red, dg = g - palette[i].green, db = b - palette[i].blue;
-        if (dr * dr + dg * dg + db * db < bestDistance) {
-            bestDistance = dr * dr + dg * dg + db * db;
+        const int distance = 2 * dr * dr + 4 * dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
             best = i;
         }
     }
