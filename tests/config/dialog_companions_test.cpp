@@ -2,8 +2,6 @@
 // configuration dialog offers them, driven by clicks and keys.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -15,6 +13,7 @@
 #include "tests/config/config_fixture.h"
 #include "tests/config/config_run.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace {
 
@@ -137,26 +136,6 @@ TEST_F(DialogCompanions, ADemonstrationWhoseSaveFailsSaysWhyAndStartsNothing) {
     EXPECT_FALSE(config.exists("windows/system.ini"));
 }
 
-// A small file system of its own over a folder, for a full disk; given up
-// when the test ends.
-class SmallDisk {
-  public:
-    SmallDisk(const std::filesystem::path& folder, const char* size) : folder_(folder) {
-        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0,
-                           (std::string("size=") + size).c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            ::umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-    bool mounted() const { return mounted_; }
-
-  private:
-    std::filesystem::path folder_;
-    bool mounted_ = false;
-};
-
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -171,7 +150,7 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 // not left full, and the message names the file and why.
 TEST_F(DialogCompanions, AWallpaperThatDoesNotFitKeepsTheOldFileAndSaysWhy) {
     const std::filesystem::path windows = config.platform.root().path() / "c/windows";
-    const SmallDisk disk(windows, "256k");
+    const testing_support::TmpfsMount disk(windows, "256k");
     if (!disk.mounted()) {
         GTEST_SKIP() << "mounting a tmpfs needs root";
     }
