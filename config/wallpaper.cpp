@@ -1,7 +1,11 @@
 #include "config/wallpaper.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "config/config_state.h"
 #include "config/preview_pane.h"
 #include "engine/image_list.h"
 #include "images/expanded_jpeg.h"
@@ -14,6 +18,7 @@ constexpr char wallpaperFileName[] = "vantelle.bmp";
 constexpr int fileHeaderSize = 14;
 constexpr int jpegParameterWords = 10;
 constexpr UINT updateAndAnnounce = SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE;
+constexpr char failureCaption[] = "Vantelle Configuration";
 
 void putUint32(BYTE* at, std::uint32_t value) {
     std::memcpy(at, &value, sizeof value);
@@ -41,19 +46,45 @@ WallpaperBytes wallpaperBytes(const BYTE* block, DWORD blockSize) {
     return {dib.bits - block, (dib.bits - block) + rows};
 }
 
-// The results of the writes are not looked at: a wallpaper that cannot be
-// written leaves the older vantelle.bmp, if any, to be shown.
-void writeFile(const BYTE* block, const WallpaperBytes& bytes) {
+// The file is replaced whole or not at all: a full disk or a folder that
+// cannot be written leaves the older vantelle.bmp, and the wallpaper, as
+// they were. 0, or errno of the failure.
+int writeFile(const BYTE* block, const WallpaperBytes& bytes) {
     BYTE header[fileHeaderSize] = {'B', 'M'};
     putUint32(header + 2, static_cast<std::uint32_t>(fileHeaderSize + bytes.count));
     putUint32(header + 10, static_cast<std::uint32_t>(fileHeaderSize + bytes.rowsOffset));
-    const HFILE file = _lcreat(joinPath(settings.windowsDirectory, wallpaperFileName), 0);
-    if (file == HFILE_ERROR) {
-        return;
+    std::string file(reinterpret_cast<const char*>(header), sizeof header);
+    file.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(bytes.count));
+    errno = 0;
+    const BOOL written = replaceFileWhole(joinPath(settings.windowsDirectory, wallpaperFileName),
+                                          file.data(), static_cast<long>(file.size()));
+    return written ? 0 : (errno != 0 ? errno : EIO);
+}
+
+void reportWriteFailure(int error) {
+    char text[512];
+    std::snprintf(text, sizeof text, "The wallpaper could not be saved in %s\\%s.\n\n%s.",
+                  settings.windowsDirectory, wallpaperFileName,
+                  error != 0 ? std::strerror(error) : "The file could not be written");
+    MessageBox(configDialog.dialog, text, failureCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The errno of a write that failed goes to error before the block is
+// freed, which may change errno.
+int expandAndWrite(LPCSTR path, int& error) {
+    WORD parameters[jpegParameterWords] = {8, 256, JPEG_OPTION_SCREEN};
+    const ExpandedJpeg expanded(path, parameters);
+    if (expanded.bytes() == nullptr) {
+        return -1;
     }
-    _hwrite(file, header, sizeof header);
-    _hwrite(file, block, static_cast<long>(bytes.count));
-    _lclose(file);
+    // A block shorter than its header claims would be written from beyond
+    // its end: that is a failed expansion.
+    const WallpaperBytes bytes = wallpaperBytes(expanded.bytes(), expanded.size());
+    if (bytes.count <= 0) {
+        return -1;
+    }
+    error = writeFile(expanded.bytes(), bytes);
+    return error == 0 ? 0 : wallpaperNotWritten;
 }
 
 void setWallpaper(LPCSTR path) {
@@ -83,18 +114,10 @@ std::int16_t wallpaperKind(LPCSTR name) {
 }
 
 int writeWallpaperBmp(LPCSTR path) {
-    WORD parameters[jpegParameterWords] = {8, 256, JPEG_OPTION_SCREEN};
-    const ExpandedJpeg expanded(path, parameters);
-    if (expanded.bytes() == nullptr) {
-        return -1;
-    }
-    // A block shorter than its header claims would be written from beyond
-    // its end: that is a failed expansion.
-    const WallpaperBytes bytes = wallpaperBytes(expanded.bytes(), expanded.size());
-    if (bytes.count > 0) {
-        writeFile(expanded.bytes(), bytes);
-    }
-    return bytes.count > 0 ? 0 : -1;
+    int error = 0;
+    const int result = expandAndWrite(path, error);
+    errno = error;
+    return result;
 }
 
 void applyWallpaper() {
@@ -108,8 +131,15 @@ void applyWallpaper() {
             break;
         case wallpaperJpeg:
         case wallpaperPic:
-            if (writeWallpaperBmp(joinPath(settings.imageDirectory, name)) >= 0) {
-                setWallpaper(wallpaperFileName);
+            switch (writeWallpaperBmp(joinPath(settings.imageDirectory, name))) {
+                case 0:
+                    setWallpaper(wallpaperFileName);
+                    break;
+                case wallpaperNotWritten:
+                    reportWriteFailure(errno);
+                    break;
+                default:
+                    break;
             }
             break;
         default:

@@ -1,5 +1,5 @@
 // The help file vantelle.hlp, compiled in from resources/vantelle_hlp.txt;
-// the help viewer writes it to the Windows directory on first use.
+// the help viewer reads it from the program, never from a copy on disk.
 #pragma once
 
 #include "platform/win.h"

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Installs, only when missing, the Debian packages the build, the tests and the
-# real-display check need. Safe to run again: it does nothing once all are there.
+# real-display check need; `setup.sh run` only those that building and running
+# the program need. Safe to run again: it does nothing once all are there.
 set -euo pipefail
+
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libx11-dev libxss-dev libxres-dev libxinerama-dev libxrandr-dev libcrypt-dev
+  libsystemd-dev libwayland-dev wayland-protocols libxkbcommon-dev libxext-dev libxfixes-dev
+)
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -16,6 +24,8 @@ packages=(
   libxext-dev libxfixes-dev libxcomposite-dev libxtst-dev xcompmgr xwallpaper
   clang-tidy dpkg-dev fakeroot lintian appstream desktop-file-utils
 )
+
+[ "${1:-}" = run ] && packages=("${run_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

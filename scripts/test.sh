@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLE_WERROR=ON
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELLE_TESTS=ON -DVANTELLE_WERROR=ON
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTELLE_SANITIZE=ON -DVANTELLE_WERROR=ON
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTELLE_FUZZ=ON -DVANTELLE_WERROR=ON

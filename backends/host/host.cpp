@@ -11,10 +11,12 @@
 #include "backends/headless/printable_text.h"
 #include "backends/headless/script_driver.h"
 #include "backends/headless/sound_log.h"
+#include "backends/host/first_run_samples.h"
 #include "backends/host/host_options.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
+#include "platform/kernel/drive_map.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/instance_lock.h"
 #include "platform/kernel/kernel.h"
@@ -191,6 +193,10 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
         return refuse(error);
     platform::start(*backend);
     StartedProgram program = prepareProgram(options, arguments);
+    // An installed program's new user starts with its sample pictures.
+    const kernel::Drive* c = kernel::findDrive(kernel::driveC);
+    if (const auto samples = installedSamples(); samples && c && options.root.empty())
+        copySamplesIfMissing(*samples, c->host);
     const int exitCode = callEntry(entry, program);
     platform::setBackend(nullptr);
     return exitCode;

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/gdi/bitmap_limits.h"
+#include "platform/gdi/dib_pixels.h"
 #include "platform/gdi/objects.h"
 
 using namespace gdi;
@@ -364,3 +366,42 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     }
     return bitmap;
 }
+
+namespace gdi {
+
+std::optional<BitmapObject> bitmapFilePixels(const std::string& file) {
+    constexpr std::size_t fileHeaderSize = 14;
+    if (file.size() < fileHeaderSize + sizeof(BITMAPCOREHEADER) || file.compare(0, 2, "BM") != 0) {
+        return std::nullopt;
+    }
+    const DWORD bitsOffset = readDword(file.data() + 10);
+    const DWORD headerSize = readDword(file.data() + fileHeaderSize);
+    if (bitsOffset > file.size() || headerSize > file.size() - fileHeaderSize) {
+        return std::nullopt;
+    }
+    // The header and the table that follows it, aligned and padded to the
+    // most readFormat reads: the largest header and a full table.
+    constexpr std::size_t mostDescription = 124 + 256 * sizeof(RGBQUAD);
+    std::vector<std::uint8_t> info(
+        file.begin() + fileHeaderSize,
+        file.begin() + std::max<std::size_t>(bitsOffset, fileHeaderSize));
+    info.resize(std::max(info.size(), mostDescription));
+    const auto* description = reinterpret_cast<const BITMAPINFO*>(info.data());
+    DibFormat format;
+    if (!readDimensions(description->bmiHeader, format) ||
+        static_cast<long long>(format.width) * format.height > maxBitmapPixels) {
+        return std::nullopt;
+    }
+    BitmapObject bitmap{format.width, format.height,
+                        std::vector<std::uint32_t>(static_cast<std::size_t>(format.width) *
+                                                   static_cast<std::size_t>(format.height))};
+    const std::size_t bitsSize = file.size() - bitsOffset;
+    if (convert(bitmap, 0, static_cast<UINT>(format.height), file.data() + bitsOffset,
+                static_cast<DWORD>(std::min<std::size_t>(bitsSize, 0xFFFFFFFFu)), description,
+                DIB_RGB_COLORS) == 0) {
+        return std::nullopt;
+    }
+    return bitmap;
+}
+
+}  // namespace gdi

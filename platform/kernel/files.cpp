@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/dos_path.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
@@ -111,6 +112,20 @@ HFILE _lcreat(LPCSTR path, int) {
     }
     const auto host = kernel::hostPathOf(*resolved);
     return kernel::addFile(::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+}
+
+BOOL replaceFileWhole(LPCSTR path, const void* bytes, long count) {
+    const auto resolved = kernel::resolveDosPath(path, kernel::LastComponent::MayBeNew);
+    if (!resolved || (bytes == nullptr && count > 0) || count < 0) {
+        errno = resolved ? EINVAL : ENOENT;
+        return FALSE;
+    }
+    if (resolved->exists && resolved->isDirectory) {
+        errno = EISDIR;
+        return FALSE;
+    }
+    const std::string text(static_cast<const char*>(bytes), static_cast<std::size_t>(count));
+    return kernel::replaceFileAtomically(kernel::hostPathOf(*resolved), text) ? TRUE : FALSE;
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {

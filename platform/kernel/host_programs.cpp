@@ -48,8 +48,8 @@ void collectOutput(int pipe, std::string& output, Clock::time_point deadline) {
     }
 }
 
-// The exit code once the child has ended; killed and collected when it has
-// not by the deadline, so no child is left behind either way.
+// The exit code once the child has ended; killed with its process group and
+// collected when it has not by the deadline, so nothing is left behind.
 int awaitExit(pid_t child, Clock::time_point deadline) {
     for (;;) {
         int status = 0;
@@ -61,7 +61,7 @@ int awaitExit(pid_t child, Clock::time_point deadline) {
             return hostProgramNotRun;
         }
         if (remainingMs(deadline) == 0) {
-            ::kill(child, SIGKILL);
+            ::kill(-child, SIGKILL);
             ::waitpid(child, nullptr, 0);
             return hostProgramNotRun;
         }
@@ -73,6 +73,11 @@ int awaitExit(pid_t child, Clock::time_point deadline) {
 }  // namespace
 
 int runHostProgram(const std::vector<std::string>& argv, std::string* output, int timeoutMs) {
+    return runHostProgramUntil(argv, output, Clock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
+int runHostProgramUntil(const std::vector<std::string>& argv, std::string* output,
+                        HostDeadline deadline) {
     if (argv.empty()) {
         return hostProgramNotRun;
     }
@@ -94,11 +99,15 @@ int runHostProgram(const std::vector<std::string>& argv, std::string* output, in
         arguments.push_back(const_cast<char*>(argument.c_str()));
     }
     arguments.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
     const int spawned =
-        ::posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+        ::posix_spawnp(&child, arguments[0], &actions, &attributes, arguments.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     if (output != nullptr) {
         ::close(outputPipe[1]);
         if (spawned == 0) {
@@ -106,7 +115,16 @@ int runHostProgram(const std::vector<std::string>& argv, std::string* output, in
         }
         ::close(outputPipe[0]);
     }
-    return spawned == 0 ? awaitExit(child, deadline) : hostProgramNotRun;
+    if (spawned != 0) {
+        return spawned == ENOENT ? hostProgramMissing : hostProgramNotRun;
+    }
+    const int exitCode = awaitExit(child, deadline);
+    // What the program left running past the limit (a wrapper's children
+    // holding its output) goes with it.
+    if (remainingMs(deadline) == 0) {
+        ::kill(-child, SIGKILL);
+    }
+    return exitCode;
 }
 
 }  // namespace kernel

@@ -36,6 +36,10 @@ long _hread(HFILE file, void* buffer, long count);  // -1 on failure
 long _hwrite(HFILE file, const void* buffer, long count);
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
+// Not of the old API: replaces the file with count bytes whole, by way of a
+// temporary beside it renamed over it, or leaves it as it was. FALSE with
+// errno set when it failed (EISDIR for a folder in its place).
+BOOL replaceFileWhole(LPCSTR path, const void* bytes, long count);
 
 // --- Profile files: a bare file name lives in the Windows directory ---
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file);

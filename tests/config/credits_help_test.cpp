@@ -7,6 +7,7 @@
 #include "config/config_help.h"
 #include "config/credits_dialog.h"
 #include "platform/faults.h"
+#include "platform/kernel/resources.h"
 #include "platform/user/help/help_viewer.h"
 #include "tests/config/config_fixture.h"
 #include "tests/config/config_run.h"
@@ -67,13 +68,16 @@ TEST_F(CreditsHelpTest, HelpOpensTheIndexOfTheProgramsHelpFile) {
     ASSERT_TRUE(viewer);
     EXPECT_EQ(user::helpViewerContext(), 0);
     EXPECT_EQ(windowText(viewer), "Vantelle Help");
-    EXPECT_TRUE(std::filesystem::exists(platform.root().path() / "c/windows/vantelle.hlp"));
+    // The guide is read from the program: no copy is written.
+    EXPECT_FALSE(std::filesystem::exists(platform.root().path() / "c/windows/vantelle.hlp"));
 }
 
 TEST_F(CreditsHelpTest, HelpThatCannotStartSaysSoInAMessageBox) {
-    // A folder where the help file belongs: it cannot be read or written.
+    // A program without its guide, and a folder where a help file on disk
+    // would be: Help has nothing to show.
     std::filesystem::create_directories(platform.root().path() / "c/windows/vantelle.hlp");
     const HWND dialog = openDialog();
+    kernel::installResources(nullptr, 0, nullptr, 0);
     std::string caption, shown;
     platform.whenIdle([&] {
         const HWND box = GetActiveWindow();

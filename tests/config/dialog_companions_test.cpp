@@ -2,6 +2,8 @@
 // configuration dialog offers them, driven by clicks and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "config/control_ids.h"
@@ -10,6 +12,8 @@
 #include "platform/user/help/help_viewer.h"
 #include "tests/config/config_fixture.h"
 #include "tests/config/config_run.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace {
 
@@ -130,6 +134,50 @@ TEST_F(DialogCompanions, ADemonstrationWhoseSaveFailsSaysWhyAndStartsNothing) {
               0);
     EXPECT_NE(message.find("C:\\WINDOWS\\vantelle.ini"), std::string::npos) << message;
     EXPECT_FALSE(config.exists("windows/system.ini"));
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A photo whose bitmap does not fit on the Windows folder's disk: the
+// wallpaper written before stays whole and stays the wallpaper, the disk is
+// not left full, and the message names the file and why.
+TEST_F(DialogCompanions, AWallpaperThatDoesNotFitKeepsTheOldFileAndSaysWhy) {
+    const std::filesystem::path windows = config.platform.root().path() / "c/windows";
+    const testing_support::TmpfsMount disk(windows, "256k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    config.writeFile("windows/vantelle.bmp", "BM the wallpaper before");
+    config.writeFile("windows/win.ini", "[desktop]\nWallpaper=vantelle.bmp\n");
+    config.writeFile("vantelle/c.jpg",
+                     picture_files::makeJpeg(1024, 768, picture_files::gradientPhoto(1024, 768)));
+    std::string message;
+    EXPECT_EQ(config.run({[&](HWND d) {
+                              config.clickItem(d, fileListId, 2);
+                              config.clickControl(d, wallpaperButtonId);
+                          },
+                          [&](HWND box) {
+                              for (HWND child = GetWindow(box, GW_CHILD); child;
+                                   child = GetWindow(child, GW_HWNDNEXT)) {
+                                  message += windowText(child);
+                              }
+                              config.press(VK_RETURN);
+                          },
+                          [&](HWND) { config.press(VK_ESCAPE); }}),
+              0);
+    EXPECT_NE(message.find("The wallpaper could not be saved in C:\\WINDOWS\\vantelle.bmp.\n\n"
+                           "No space left on device."),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(config.readFile("windows/vantelle.bmp"), "BM the wallpaper before");
+    EXPECT_EQ(namesIn(windows), (std::vector<std::string>{"vantelle.bmp", "win.ini"}));
 }
 
 }  // namespace

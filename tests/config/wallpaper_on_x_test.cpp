@@ -14,6 +14,7 @@
 #include "tests/config/config_fixture.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_client.h"
+#include "tests/support/environment_setting.h"
 #include "tests/support/picture_files.h"
 
 namespace {
@@ -97,6 +98,38 @@ TEST_F(WallpaperOnX, AJpegBecomesTheRootWindowsBackgroundOnlyFromADesktopRun) {
         << std::hex << centre;
     EXPECT_NE(platform.root().readFile("c/windows/win.ini").find("Wallpaper=vantelle.bmp"),
               std::string::npos);
+}
+
+// xwallpaper reads no Windows bitmap: alone on the PATH, it is given a PNG
+// of vantelle.bmp's pixels.
+TEST_F(WallpaperOnX, XwallpaperAloneShowsAJpegsPicture) {
+    std::string tool;
+    kernel::runHostProgram({"sh", "-c", "command -v xwallpaper"}, &tool);
+    if (tool.empty()) {
+        GTEST_SKIP() << "xwallpaper is not installed (scripts/setup.sh)";
+    }
+    tool.pop_back();
+    const std::filesystem::path bin = platform.root().path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_symlink(tool, bin / "xwallpaper");
+    picture_files::RgbPixels pixels;
+    for (int i = 0; i < 64 * 48; ++i) {
+        pixels.insert(pixels.end(), {30, 180, 90});
+    }
+    platform.root().writeFile("c/pics/photo.jpg", picture_files::makeJpeg(64, 48, pixels));
+    copyText(previewPane.previewedFile, "photo.jpg");
+    {
+        const testing_support::EnvironmentSetting path("PATH", bin.string());
+        DesktopBackend desktop(320, 240, 0);
+        platform::setBackend(&desktop);
+        applyWallpaper();
+        platform::setBackend(&platform.backend());
+    }
+    ASSERT_TRUE(rootHasPixmap());
+    const std::uint32_t centre = capture().at(160, 120);
+    EXPECT_TRUE(near(centre >> 16 & 0xFF, 30) && near(centre >> 8 & 0xFF, 180) &&
+                near(centre & 0xFF, 90))
+        << std::hex << centre;
 }
 
 TEST_F(WallpaperOnX, APathOutsideTheDrivesOnlyChangesWinIni) {

@@ -2,6 +2,7 @@
 // JPEG and what it tells the system.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -125,12 +126,16 @@ TEST_F(WallpaperTest, NothingHappensForImjOtherNamesNoNameOrAJpegThatDoesNotExpa
     }
 }
 
-TEST_F(WallpaperTest, AFileThatCannotBeCreatedStillSetsTheWallpaperName) {
+// (The dialog's message for it: dialog_companions_test.)
+TEST_F(WallpaperTest, AFileThatCannotBeWrittenIsToldWithItsReasonAndSetsNoWallpaper) {
     writeJpeg("photo.jpg", 16, 16);
-    // A folder in the file's place: it cannot be created.
+    // A folder in the file's place: it cannot be written.
     std::filesystem::create_directories(wallpaperFile());
-    apply("photo.jpg");
-    EXPECT_NE(winIni().find("Wallpaper=vantelle.bmp"), std::string::npos);
+    errno = 0;
+    EXPECT_EQ(writeWallpaperBmp("C:\\PICS\\PHOTO.JPG"), wallpaperNotWritten);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_FALSE(std::filesystem::exists(platform.root().path() / "c/windows/win.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(wallpaperFile()));
 }
 
 }  // namespace

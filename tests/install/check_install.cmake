@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix (with a blank in its name, which the
 # desktop entry must quote), checks what lands where, then uninstalls it as
-# the README says, by the files install_manifest.txt lists.
-# cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
+# the uninstall target does, by the files install_manifest.txt lists.
+# cmake -DBUILD_DIR=... -DPREFIX=... -DUNINSTALL=.../uninstall.cmake -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 function(fail message)
   message(FATAL_ERROR "install check: ${message}")
@@ -18,6 +18,7 @@ file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE installed OUTPUT_QUIET)
 file(STRINGS "${manifest}" listed)
+file(COPY_FILE "${manifest}" "${PREFIX}.manifest")
 if(earlier_manifest STREQUAL "")
   file(REMOVE "${manifest}")
 else()
@@ -36,8 +37,20 @@ foreach(file IN ITEMS "${executable}" "${entry}" "${icon}")
   endif()
 endforeach()
 
+set(page "${PREFIX}/share/man/man1/vantelle.1.gz")
+set(guide "${PREFIX}/share/vantelle/vantelle.hlp")
+set(sample "${PREFIX}/share/vantelle/samples/sunset.bmp")
+set(completion "${PREFIX}/share/bash-completion/completions/vantelle")
+set(metainfo "${PREFIX}/share/metainfo/org.vantelle.Vantelle.metainfo.xml")
+set(large_icon "${PREFIX}/share/icons/hicolor/256x256/apps/vantelle.png")
+foreach(file IN ITEMS "${page}" "${guide}" "${sample}" "${completion}" "${metainfo}" "${large_icon}")
+  if(NOT EXISTS "${file}" OR NOT file IN_LIST listed)
+    fail("${file} is missing or not in install_manifest.txt")
+  endif()
+endforeach()
+
 execute_process(COMMAND "${executable}" --version OUTPUT_VARIABLE version)
-if(NOT version MATCHES "SCRNSAVE :Vantelle")
+if(NOT version MATCHES "[Vv]antelle")
   fail("the installed executable does not run: '${version}'")
 endif()
 
@@ -61,9 +74,17 @@ foreach(file IN ITEMS "${executable}" "${entry}" "${icon}")
     fail("install_manifest.txt does not list ${file}")
   endif()
 endforeach()
-file(REMOVE ${listed})
+execute_process(COMMAND ${CMAKE_COMMAND} "-DMANIFEST=${PREFIX}.manifest" -P "${UNINSTALL}"
+  RESULT_VARIABLE uninstalled OUTPUT_QUIET)
+file(REMOVE "${PREFIX}.manifest")
+if(NOT uninstalled EQUAL 0)
+  fail("uninstalling failed")
+endif()
 file(GLOB_RECURSE left "${PREFIX}/*")
 if(left)
   fail("uninstalling by the manifest leaves ${left}")
+endif()
+if(EXISTS "${PREFIX}/share/vantelle")
+  fail("uninstalling leaves the program's folder ${PREFIX}/share/vantelle")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")

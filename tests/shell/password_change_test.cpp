@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/resources.h"
 #include "platform/user/help/help_viewer.h"
 #include "resources/dialog_templates.h"
 #include "settings/settings_strings.h"
@@ -317,12 +318,13 @@ TEST(ChangePassword, HelpOpensAtThePasswordsTopicAndClosesAsTheDialogEnds) {
 
 TEST(ChangePassword, HelpThatCannotStartIsToldInAMessageTitledVantelle) {
     ChangePasswordRun change(nullptr);
-    // A help file that is there but cannot be read (without one, the
-    // program's own would be installed).
+    // A program without its guide, and a help file on disk that cannot be
+    // read.
     std::filesystem::create_directories(change.platform.root().path() / "c/windows/vantelle.hlp");
     HWND dialog{};
     EXPECT_EQ(change.run({[&](HWND d) {
                               dialog = d;
+                              kernel::installResources(nullptr, 0, nullptr, 0);
                               change.platform.pressKey(VK_F1);
                           },
                           change.messageBox(dialog, "Vantelle",

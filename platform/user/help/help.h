@@ -5,9 +5,9 @@
 // lines after it are its text (lines next to each other make a paragraph,
 // an empty line ends one, a line starting with "- " starts a new line),
 // and lines starting with ';' are comments. The first topic is the index.
-// A bare file name lives in the Windows directory; when it is not there,
-// the program's resource of type "HELP" with that name is written there on
-// first use.
+// A bare file name is the program's resource of type "HELP" with that
+// name, so the guide shown is always the running version's; without one,
+// the file of that name in the Windows directory.
 #pragma once
 
 #include "platform/types.h"

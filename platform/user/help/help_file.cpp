@@ -57,22 +57,16 @@ std::optional<std::string> readWhole(const std::string& path) {
     return text;
 }
 
-// Writes the program's "HELP" resource of that name to path.
-bool install(const char* name, const std::string& path) {
+// The program's "HELP" resource of that name: the guide of the version
+// that runs.
+std::optional<std::string> helpResource(const char* name) {
     const HRSRC resource = FindResource(HINSTANCE(), name, "HELP");
     const HGLOBAL loaded = resource ? LoadResource(HINSTANCE(), resource) : HGLOBAL();
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (bytes == nullptr) {
-        return false;
+        return std::nullopt;
     }
-    const HFILE file = _lcreat(path.c_str(), 0);
-    if (file == HFILE_ERROR) {
-        return false;
-    }
-    const long size = static_cast<long>(SizeofResource(HINSTANCE(), resource));
-    const bool written = _hwrite(file, static_cast<const char*>(bytes), size) == size;
-    _lclose(file);
-    return written;
+    return std::string(static_cast<const char*>(bytes), SizeofResource(HINSTANCE(), resource));
 }
 
 }  // namespace
@@ -108,15 +102,18 @@ std::optional<std::string> readHelpFile(const char* name) {
         return std::nullopt;
     }
     const bool bare = std::strpbrk(name, "\\:") == nullptr;
+    if (bare) {
+        // The program's own guide, never a copy an earlier version left
+        // in the Windows directory, which may also be read-only.
+        if (std::optional<std::string> text = helpResource(name)) {
+            return text;
+        }
+    }
     const std::string path = bare ? windowsPath(name) : std::string(name);
     if (path.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> text = readWhole(path);
-    if (!text && bare && install(name, path)) {
-        text = readWhole(path);
-    }
-    return text;
+    return readWhole(path);
 }
 
 }  // namespace user

@@ -15,9 +15,9 @@ struct HelpTopic {
 
 // The topics in file order; none when the text holds no topic.
 std::vector<HelpTopic> parseHelpFile(const std::string& text);
-// The whole file of a DOS path, if it can be read; a bare name is looked
-// for in the Windows directory and installed there from the program's
-// resources when missing.
+// The whole file of a DOS path, if it can be read. A bare name is the
+// program's "HELP" resource of that name when it has one, else the file in
+// the Windows directory.
 std::optional<std::string> readHelpFile(const char* name);
 
 }  // namespace user

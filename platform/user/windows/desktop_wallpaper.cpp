@@ -5,6 +5,7 @@
 
 #include "platform/kernel/ansi_case.h"
 #include "platform/kernel/host_programs.h"
+#include "platform/user/windows/wallpaper_copies.h"
 
 namespace user {
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr char xfceChannel[] = "xfce4-desktop";
 constexpr char xfceImageSuffix[] = "/last-image";
+// For the whole hand-off, however many programs it takes.
+constexpr auto handOffLimit = std::chrono::seconds(5);
+
+using kernel::HostDeadline;
 
 std::string lowerCase(std::string text) {
     for (char& c : text) {
@@ -59,20 +64,50 @@ std::vector<std::string> gsettingsSet(const char* schema, const char* key,
 }
 
 // XFCE keeps one image per monitor and workspace; every one of them that
-// the desktop has made is set.
-void setXfceBackdrops(const std::filesystem::path& picture) {
+// the desktop has made is set. False when xfconf-query is missing.
+bool setXfceBackdrops(const std::filesystem::path& picture, HostDeadline deadline) {
     std::string properties;
-    if (kernel::runHostProgram({"xfconf-query", "-c", xfceChannel, "-l"}, &properties) != 0) {
-        return;
+    const int listed = kernel::runHostProgramUntil({"xfconf-query", "-c", xfceChannel, "-l"},
+                                                   &properties, deadline);
+    if (listed == kernel::hostProgramMissing) {
+        return false;
     }
-    std::istringstream lines(properties);
+    std::istringstream lines(listed == 0 ? properties : "");
     std::string property;
     while (std::getline(lines, property)) {
         if (property.ends_with(xfceImageSuffix)) {
-            kernel::runHostProgram(
-                {"xfconf-query", "-c", xfceChannel, "-p", property, "-s", picture.string()});
+            kernel::runHostProgramUntil(
+                {"xfconf-query", "-c", xfceChannel, "-p", property, "-s", picture.string()},
+                nullptr, deadline);
         }
     }
+    return true;
+}
+
+// False when the desktop's settings tool is missing.
+bool setDesktopSettings(DesktopKind kind, const std::filesystem::path& picture,
+                        HostDeadline deadline) {
+    for (const auto& command : settingCommands(kind, picture)) {
+        if (kernel::runHostProgramUntil(command, nullptr, deadline) == kernel::hostProgramMissing) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Settings that hold the path as text take only UTF-8 (xfconf-query refuses
+// anything else, MATE's gsettings fails on it); the URIs of the others can
+// name any path.
+bool handToDesktopOfItsOwn(DesktopKind kind, const std::filesystem::path& picture,
+                           HostDeadline deadline) {
+    const bool pathAsText = kind == DesktopKind::xfce || kind == DesktopKind::mate;
+    const std::optional<std::filesystem::path> given =
+        pathAsText ? pictureAtUtf8Path(picture) : std::optional(picture);
+    if (!given) {
+        return true;  // the tool is there, the picture cannot reach it
+    }
+    return kind == DesktopKind::xfce ? setXfceBackdrops(*given, deadline)
+                                     : setDesktopSettings(kind, *given, deadline);
 }
 
 }  // namespace
@@ -116,33 +151,32 @@ std::vector<std::vector<std::string>> settingCommands(DesktopKind kind,
     }
 }
 
-std::vector<std::vector<std::string>> rootWindowCommands(const std::filesystem::path& picture) {
+std::vector<std::string> fehCommand(const std::filesystem::path& picture) {
     // Centred, as the wallpaper was of old; feh is told not to write a
     // ~/.fehbg of its own, the choice being kept in win.ini.
-    return {{"feh", "--no-fehbg", "--bg-center", picture.string()},
-            {"xwallpaper", "--center", picture.string()}};
+    return {"feh", "--no-fehbg", "--bg-center", picture.string()};
+}
+
+std::vector<std::string> xwallpaperCommand(const std::filesystem::path& readable) {
+    return {"xwallpaper", "--center", readable.string()};
 }
 
 void handWallpaperToDesktop(const std::filesystem::path& picture) {
+    const HostDeadline deadline = std::chrono::steady_clock::now() + handOffLimit;
     const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
     const DesktopKind kind = desktopKind(currentDesktop != nullptr ? currentDesktop : "");
-    if (kind == DesktopKind::xfce) {
-        setXfceBackdrops(picture);
+    // Where the desktop's own tool is missing, the root window may still
+    // show the picture.
+    if (kind != DesktopKind::other && handToDesktopOfItsOwn(kind, picture, deadline)) {
         return;
     }
-    if (kind != DesktopKind::other) {
-        for (const auto& command : settingCommands(kind, picture)) {
-            kernel::runHostProgram(command);
-        }
+    if (std::getenv("DISPLAY") == nullptr ||
+        kernel::runHostProgramUntil(fehCommand(picture), nullptr, deadline) >= 0) {
         return;
     }
-    if (std::getenv("DISPLAY") == nullptr) {
-        return;
-    }
-    for (const auto& command : rootWindowCommands(picture)) {
-        if (kernel::runHostProgram(command) != kernel::hostProgramNotRun) {
-            return;
-        }
+    // xwallpaper reads no Windows bitmap: it gets a PNG of the same pixels.
+    if (const auto readable = pictureWithoutBitmap(picture)) {
+        kernel::runHostProgramUntil(xwallpaperCommand(*readable), nullptr, deadline);
     }
 }
 

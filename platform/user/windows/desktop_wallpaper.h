@@ -1,7 +1,8 @@
 // Handing the wallpaper to the desktop the user runs, besides win.ini: GNOME,
 // Cinnamon and MATE through gsettings, XFCE through xfconf-query, other X
-// desktops through a root-window setter (feh, else xwallpaper). The desktop
-// is what $XDG_CURRENT_DESKTOP names.
+// desktops, and those whose tool is missing, through a root-window setter
+// (feh, else xwallpaper with a PNG of the picture). The desktop is what
+// $XDG_CURRENT_DESKTOP names. All of it within 5 seconds.
 #pragma once
 
 #include <filesystem>
@@ -22,11 +23,14 @@ DesktopKind desktopKind(const std::string& currentDesktop);
 std::vector<std::vector<std::string>> settingCommands(DesktopKind kind,
                                                       const std::filesystem::path& picture);
 
-// The root-window setters, tried in order until one runs.
-std::vector<std::vector<std::string>> rootWindowCommands(const std::filesystem::path& picture);
+// The root-window setters: feh, which reads the picture as it is, and
+// xwallpaper, given a picture it can read.
+std::vector<std::string> fehCommand(const std::filesystem::path& picture);
+std::vector<std::string> xwallpaperCommand(const std::filesystem::path& readable);
 
 // Sets the picture (an existing host file) as the wallpaper of the session's
-// desktop; quietly nothing where no desktop can take it.
+// desktop; quietly nothing where no desktop can take it. XFCE and MATE get
+// a copy at a UTF-8 path when its path is none.
 void handWallpaperToDesktop(const std::filesystem::path& picture);
 
 }  // namespace user

@@ -17,7 +17,7 @@ TEST(HostPrograms, ArgumentsArriveWholeAndTheOutputAndExitCodeComeBack) {
     EXPECT_EQ(runHostProgram({"printf", "[%s]", "a b; $(x) 'c'", "*"}, &output), 0);
     EXPECT_EQ(output, "[a b; $(x) 'c'][*]");
     EXPECT_EQ(runHostProgram({"false"}), 1);
-    EXPECT_EQ(runHostProgram({"no-such-program-of-vantelle"}), kernel::hostProgramNotRun);
+    EXPECT_EQ(runHostProgram({"no-such-program-of-vantelle"}), kernel::hostProgramMissing);
     EXPECT_EQ(runHostProgram({}), kernel::hostProgramNotRun);
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "platform/kernel/resources.h"
@@ -6,6 +7,7 @@
 #include "platform/user/user_state.h"
 #include "resources/program_resources.h"
 #include "tests/platform/user/test_window.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace user_test {
 namespace {
@@ -112,15 +114,32 @@ TEST_F(HelpViewerTest, LongTopicsScrollByKeys) {
     EXPECT_EQ(user::helpViewerScroll(), 0);
 }
 
-TEST_F(HelpViewerTest, IsInstalledFromTheProgramsResourceOnFirstUse) {
-    static const kernel::ResourceEntry resources[] = {
-        {"HELP", "demo.hlp", kHelp, sizeof kHelp - 1}};
-    kernel::installResources(resources, 1, nullptr, 0);
-    const BOOL shown = help(HELP_CONTEXT, 9000);
-    kernel::installResources(nullptr, 0, nullptr, 0);
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(user::helpViewerContext(), 9000);
-    EXPECT_EQ(platform.root().readFile("c/windows/demo.hlp"), kHelp);
+// The guide is the running program's own: a copy an earlier version wrote
+// to the Windows directory is not shown, and a Windows directory that
+// cannot be written does not keep Help from opening.
+TEST_F(HelpViewerTest, TheProgramsOwnGuideIsShownWhateverTheWindowsDirectoryHolds) {
+    const std::filesystem::path windows = platform.root().path() / "c/windows";
+    const testing_support::TmpfsMount folder(windows, "64k");
+    if (!folder.mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    for (const bool readOnly : {false, true}) {
+        if (!readOnly) {
+            platform.root().writeFile("c/windows/vantelle.hlp",
+                                      "#topic 0 Vantelle Help of an earlier version\nOld.\n");
+        } else {
+            std::filesystem::remove(windows / "vantelle.hlp");
+            ASSERT_TRUE(folder.makeReadOnly());
+        }
+        installProgramResources();
+        const BOOL shown = WinHelp(HWND(), "vantelle.hlp", HELP_INDEX, 0);
+        const std::string title = caption();
+        kernel::installResources(nullptr, 0, nullptr, 0);
+        EXPECT_TRUE(shown) << readOnly;
+        EXPECT_EQ(title, "Vantelle Help") << readOnly;
+        EXPECT_EQ(user::helpViewerContext(), 0);
+        WinHelp(HWND(), "vantelle.hlp", HELP_QUIT, 0);
+    }
 }
 
 TEST_F(HelpViewerTest, TheProgramsHelpFileHasAnIndexAndThePasswordTopic) {

@@ -1,0 +1,30 @@
+# Removes every file the last `cmake --install` listed in its manifest, and
+# then the folders of Vantelle's own that are left empty.
+# cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "vantelle: nothing to uninstall: ${MANIFEST} is missing")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders "")
+foreach(file IN LISTS installed)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  # Only folders named after the program: shared ones (share/applications,
+  # the icon theme) stay even when this was their last file.
+  while(folder MATCHES "/vantelle(/[^/]+)*$")
+    file(GLOB left "${folder}/*")
+    if(left OR NOT IS_DIRECTORY "${folder}")
+      break()
+    endif()
+    file(REMOVE_RECURSE "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
