@@ -1,6 +1,11 @@
 // The password prompt over a protected saver, and the Incorrect password
 // notice inside it, driven by input as a user would.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -397,6 +402,52 @@ TEST(PasswordPrompt, AFileThatCanNoLongerBeReadLowersNoProtection) {
         EXPECT_TRUE(IsWindow(saver.window));
         EXPECT_TRUE(saver.request(pressSpace, {typeAndConfirm("secret")}));
     }
+}
+
+// As another user would find it: the saver runs as nobody in a child of the
+// test, and its own file is made unreadable (chmod 000) while it runs. The
+// child's exit code is the number of the first check that failed, 0 when
+// all held.
+TEST(PasswordPrompt, AFileMadeUnreadableWhileItRunsKeepsTheSaverLocked) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "needs root and the user nobody";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 ||
+            ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+            ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0) {
+            ::_exit(10);
+        }
+        const int failed = [] {
+            ProtectedSaver saver("Secret");
+            const auto profile = saver.platform.root().path() / "c/windows/vantelle.ini";
+            if (::chmod(profile.c_str(), 0) != 0 || ::open(profile.c_str(), O_RDONLY) >= 0) {
+                return 1;
+            }
+            const auto typeAndConfirm = [&](const char* typed) {
+                return [&saver, typed](HWND) {
+                    saver.platform.typeText(typed);
+                    saver.platform.pressKey(VK_RETURN);
+                };
+            };
+            if (saver.request(pressSpace, {typeAndConfirm(""),
+                                           [&](HWND) { saver.platform.pressKey(VK_RETURN); }})) {
+                return 2;
+            }
+            if (!saver.request(pressSpace, {typeAndConfirm("secret")})) {
+                return 3;
+            }
+            ::chmod(profile.c_str(), 0600);
+            return 0;
+        }();
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The lit pixels of the logo's area on a 640 x 480 screen.
