@@ -12,12 +12,13 @@
 namespace platform {
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Close };
+    enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Close, Wheel };
     Kind kind = Kind::KeyDown;
     int virtualKey = 0;  // VK_ code for key events
     char character = 0;  // for Char
     int x = 0, y = 0;    // screen position for mouse events
     int button = 0;      // 0 left, 1 right, 2 middle
+    int wheelSteps = 0;  // for Wheel, at x, y: notches, positive away from the user
 };
 
 // PCM as sndPlaySound found it: interleaved samples, 8-bit unsigned or

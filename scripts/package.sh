@@ -45,6 +45,8 @@ trap 'restore_manifest; rm -rf "$work"' EXIT
 root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr --strip >/dev/null
 restore_manifest
+# As Debian's own packaging strips: the compiler's notes go too.
+strip --remove-section=.comment --remove-section=.note "$root/usr/bin/vantelle"
 
 docs=$root/usr/share/doc/vantelle
 mkdir -p "$docs"

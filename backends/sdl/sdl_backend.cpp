@@ -560,6 +560,18 @@ void SdlBackend::translate(const SDL_Event& event) {
                           x, y, button);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            InputEvent wheel;
+            wheel.kind = InputEvent::Kind::Wheel;
+            wheel.x = event.wheel.mouseX;
+            wheel.y = event.wheel.mouseY;
+            toLayer(event.wheel.windowID, wheel.x, wheel.y);
+            const bool flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+            wheel.wheelSteps = flipped ? -event.wheel.y : event.wheel.y;
+            if (wheel.wheelSteps != 0)
+                pending_.push_back(wheel);
+            break;
+        }
         case SDL_QUIT: {
             if (windowClosed_) {
                 windowClosed_ = false;

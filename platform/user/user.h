@@ -70,6 +70,12 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+// Not of the old API, which had no wheel: sent to the enabled window under
+// the pointer, and by DefWindowProc on to a child's parent. wParam is the
+// signed distance, WHEEL_DELTA a notch, positive away from the user;
+// lParam the pointer's screen position.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_USER = 0x0400;
 

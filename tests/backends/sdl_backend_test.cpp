@@ -187,6 +187,20 @@ TEST_F(SdlBackendOnX, TheMouseComesInScreenCoordinates) {
     EXPECT_EQ(raw[0].y, 40);
 }
 
+// X sends the wheel as buttons 4 (away from the user) and 5.
+TEST_F(SdlBackendOnX, TheWheelComesAsNotchesWhereThePointerIs) {
+    eventsOf({"mousemove", "50", "60"}, 1);
+    for (const auto& [button, notches] : {std::pair{"5", -1}, std::pair{"4", 1}}) {
+        std::vector<platform::InputEvent> raw;
+        eventsOf({"click", button}, 1, &raw);
+        ASSERT_EQ(raw.size(), 1u) << button;
+        EXPECT_EQ(raw[0].kind, Kind::Wheel);
+        EXPECT_EQ(raw[0].wheelSteps, notches);
+        EXPECT_EQ(raw[0].x, 50);
+        EXPECT_EQ(raw[0].y, 60);
+    }
+}
+
 // Nothing to hear on the dummy audio driver: this is for the sanitizers,
 // which see the conversion buffers of each shape of clip.
 TEST_F(SdlBackendOnX, ClipsOfEveryShapeConvertForTheAudioDevice) {

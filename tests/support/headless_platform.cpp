@@ -109,6 +109,15 @@ void HeadlessPlatform::click(int x, int y, int button) {
     backend_.pushInput(event);
 }
 
+void HeadlessPlatform::turnWheel(int x, int y, int notches) {
+    platform::InputEvent event;
+    event.kind = platform::InputEvent::Kind::Wheel;
+    event.x = x;
+    event.y = y;
+    event.wheelSteps = notches;
+    backend_.pushInput(event);
+}
+
 void HeadlessPlatform::clickOn(HWND window) {
     RECT r{};
     GetWindowRect(window, &r);

@@ -56,8 +56,9 @@ class HeadlessPlatform {
     void typeCharacter(char character);
     void typeText(const std::string& text);
     void moveMouse(int x, int y);
-    void click(int x, int y, int button = 0);  // 0 left, 1 right, 2 middle
-    void clickOn(HWND window);                 // a left click at its centre
+    void click(int x, int y, int button = 0);   // 0 left, 1 right, 2 middle
+    void clickOn(HWND window);                  // a left click at its centre
+    void turnWheel(int x, int y, int notches);  // positive away from the user
 
     // The pixel at (x, y) of the last frame presented, as XRGB.
     std::uint32_t screenPixel(int x, int y) const { return backend_.pixel(x, y); }

@@ -258,6 +258,8 @@ LRESULT listBoxViewMessage(HWND window, ListBoxData& list, UINT message, WPARAM 
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
             return listBoxMouse(window, message, wParam, lParam);
+        case WM_MOUSEWHEEL:
+            return listBoxWheel(window, list, wParam);
         case LB_SELITEMRANGE:
             return selectRange(window, list, wParam != 0, lParam);
         case LB_FINDSTRINGEXACT:

@@ -63,6 +63,8 @@ void paintListBox(HWND window, const ListBoxData& list, HDC dc);
 
 // Scrolls so that the first visible item is top, held to the last page.
 void scrollListBoxTo(HWND window, ListBoxData& list, int top);
+// WM_MOUSEWHEEL: scrolls by rows, the selection as it was.
+LRESULT listBoxWheel(HWND window, ListBoxData& list, WPARAM distance);
 // WM_COMMAND to the parent with code, as the dialog manager expects.
 void notifyListOwner(HWND window, UINT code);
 LRESULT listBoxMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

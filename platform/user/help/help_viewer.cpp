@@ -1,5 +1,6 @@
 // The help viewer: a captioned top-level window showing one topic, its
-// title and its text word-wrapped, scrolled by keys and its scroll bar.
+// title and its text word-wrapped, scrolled by keys, the wheel and its
+// scroll bar.
 #include "platform/user/help/help_viewer.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int margin = 8;
 constexpr int lineStep = 16;
+constexpr int wheelLines = 3;  // a notch of the wheel, as on other desktops
 
 struct HelpViewer {
     HWND window;
@@ -194,6 +196,10 @@ LRESULT helpViewerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             return click(lParam);
+        case WM_MOUSEWHEEL:
+            scrollTo(viewer.scroll -
+                     static_cast<std::int16_t>(wParam) * wheelLines * lineStep / WHEEL_DELTA);
+            return 0;
         case WM_DESTROY:
             if (viewer.window == window) {
                 releaseFonts();

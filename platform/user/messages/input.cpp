@@ -165,6 +165,24 @@ std::optional<Routed> routeMouse(const Event& event) {
     return routed;
 }
 
+std::optional<Routed> routeWheel(const Event& event) {
+    const POINT at = clampToScreen(event.x, event.y);
+    Window* target = windowAtScreenPoint(at.x, at.y);
+    if (target == nullptr || !isEnabledForInput(*target)) {
+        return std::nullopt;
+    }
+    const int distance = std::clamp(event.wheelSteps * WHEEL_DELTA, -32768, 32767);
+    Routed routed;
+    routed.target = target;
+    routed.msg = MSG{target->handle,
+                     WM_MOUSEWHEEL,
+                     static_cast<WPARAM>(static_cast<std::int16_t>(distance)),
+                     MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)),
+                     0,
+                     at};
+    return routed;
+}
+
 std::optional<Routed> routeClose() {
     Window* target = findWindow(GetActiveWindow());
     if (target == nullptr) {
@@ -189,6 +207,8 @@ std::optional<Routed> route(const Event& event) {
             return routeMouse(event);
         case Event::Kind::Close:
             return routeClose();
+        case Event::Kind::Wheel:
+            return routeWheel(event);
     }
     return std::nullopt;
 }
@@ -254,6 +274,7 @@ void applyEvent(const Event& event, const std::optional<Routed>& routed) {
             break;
         case Event::Kind::Char:
         case Event::Kind::Close:
+        case Event::Kind::Wheel:
             break;
     }
 }

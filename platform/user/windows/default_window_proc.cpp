@@ -129,6 +129,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR:
             return setCursor(*window, wParam, lParam);
+        case WM_MOUSEWHEEL:
+            // A child that does not scroll leaves the wheel to its parent.
+            if ((window->style & WS_CHILD) && GetParent(handle)) {
+                return SendMessage(GetParent(handle), message, wParam, lParam);
+            }
+            return 0;
         default:
             return 0;
     }

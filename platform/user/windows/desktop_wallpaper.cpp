@@ -104,7 +104,7 @@ bool handToDesktopOfItsOwn(DesktopKind kind, const std::filesystem::path& pictur
     const std::optional<std::filesystem::path> given =
         pathAsText ? pictureAtUtf8Path(picture) : std::optional(picture);
     if (!given) {
-        return true;  // the tool is there, the picture cannot reach it
+        return true;  // no copy at a UTF-8 path: the settings cannot name it
     }
     return kind == DesktopKind::xfce ? setXfceBackdrops(*given, deadline)
                                      : setDesktopSettings(kind, *given, deadline);

@@ -112,6 +112,16 @@ TEST_F(HelpViewerTest, LongTopicsScrollByKeys) {
     platform.pressKey(VK_HOME);
     platform.runFor(0);
     EXPECT_EQ(user::helpViewerScroll(), 0);
+    // The wheel over the viewer: three lines a notch.
+    RECT frame;
+    GetWindowRect(user::helpViewerWindow(), &frame);
+    const int x = (frame.left + frame.right) / 2, y = (frame.top + frame.bottom) / 2;
+    platform.turnWheel(x, y, -2);
+    platform.runFor(0);
+    EXPECT_EQ(user::helpViewerScroll(), 2 * 3 * 16);
+    platform.turnWheel(x, y, 1);
+    platform.runFor(0);
+    EXPECT_EQ(user::helpViewerScroll(), 3 * 16);
 }
 
 // The guide is the running program's own: a copy an earlier version wrote
