@@ -72,7 +72,7 @@ TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen)
     e2e::pause(300);
     EXPECT_EQ(xdotool({"type", "wrong"}), 0);
     EXPECT_EQ(xdotool({"key", "Return"}), 0);
-    e2e::pause(300);
+    e2e::pause(2300);  // the notice holds for 2 seconds after a wrong password
     EXPECT_EQ(xdotool({"key", "Return"}), 0);  // the notice, then the prompt, end
     e2e::pause(500);
     EXPECT_FALSE(other_->canGrabKeyboard());
@@ -94,7 +94,7 @@ TEST(ProtectedSaverRun, ClosesOnTheScriptedPasswordAndLogsNothingOfIt) {
     const auto log = root.path() / "sound.log";
     const e2e::RunResult run = e2e::runHeadlessSaver(
         root.path().string(),
-        "wait 300\nkey escape\nwait 100\ntype wrong\nkey return\nwait 100\n"
+        "wait 300\nkey escape\nwait 100\ntype wrong\nkey return\nwait 2100\n"
         "key return\nwait 300\nkey escape\nwait 100\ntype secret\nkey return\n"
         "wait 300\n",
         {"--sound-log=" + log.string(), "/s"});
