@@ -2,9 +2,17 @@
 // and the pointer against every other client for as long as it runs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -33,11 +41,126 @@ class ProtectedSaverOnX : public e2e::XDisplayTest {
             std::vector<std::string>{std::getenv("VANTELLE_BINARY"),
                                      "--root=" + root_.path().string(), "/s"},
             std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
-                                     "LSAN_OPTIONS=detect_leaks=0"});
+                                     "LSAN_OPTIONS=detect_leaks=0", "ASAN_OPTIONS=handle_segv=0"});
+    }
+
+    // Polls until done() holds, for at most timeoutMs; each poll also
+    // tries to take the keyboard, and notes in stolen_ if it could.
+    bool pollUntil(const std::function<bool()>& done, int timeoutMs) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            stolen_ = other_->canGrabKeyboard() || stolen_;
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    // The saver run the watchdog started, once it is the only one and its
+    // window is on top holding the input.
+    pid_t saverUp(e2e::Process& watchdog, pid_t before) {
+        pid_t run = -1;
+        const bool up = pollUntil(
+            [&] {
+                const std::vector<pid_t> runs = watchdog.children();
+                run = runs.size() == 1 ? runs[0] : -1;
+                return run > 0 && run != before && other_->topWindowIs("Vantelle") &&
+                       !other_->windowShown("vantelle-watchdog") && !other_->canGrabKeyboard();
+            },
+            15000);
+        return up ? run : -1;
     }
 
     TempRoot root_;
+    bool stolen_ = false;
 };
+
+constexpr unsigned long kDesktopColour = 0xFF00FF;
+
+// Killed as a crash or the OOM killer would, while protected: the screen
+// stays covered and the input held by the watchdog, which starts the saver
+// again; the password still decides.
+TEST_F(ProtectedSaverOnX, ASaverThatDiesLeavesTheScreenCoveredAndTheInputHeld) {
+    other_->paintDesktop(kDesktopColour);
+    for (const int signal : {SIGKILL, SIGSEGV}) {
+        SCOPED_TRACE(strsignal(signal));
+        const auto watchdog = startSaver();
+        const pid_t first = saverUp(*watchdog, -1);
+        ASSERT_GT(first, 0);
+        stolen_ = false;  // the keyboard was free until the saver came up
+        EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+
+        ASSERT_EQ(::kill(first, signal), 0);
+        const auto killedAt = std::chrono::steady_clock::now();
+        std::optional<double> coveredMs;
+        pollUntil(
+            [&] {
+                if (!coveredMs && other_->topWindowIs("vantelle-watchdog")) {
+                    coveredMs = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - killedAt)
+                                    .count();
+                }
+                return std::chrono::steady_clock::now() - killedAt >=
+                       std::chrono::milliseconds(100);
+            },
+            1000);
+        EXPECT_TRUE(coveredMs.has_value());
+        EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+        RecordProperty(std::string("covered_ms_after_") + strsignal(signal),
+                       std::to_string(coveredMs.value_or(-1)));
+        std::printf("cover up %.2f ms after %s\n", coveredMs.value_or(-1), strsignal(signal));
+
+        const pid_t second = saverUp(*watchdog, first);
+        ASSERT_GT(second, 0);
+        EXPECT_FALSE(stolen_);
+        EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+        EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+        e2e::pause(300);
+        EXPECT_EQ(xdotool({"type", "secret"}), 0);
+        EXPECT_EQ(xdotool({"key", "Return"}), 0);
+        EXPECT_EQ(watchdog->waitForExit(10000), 0);
+        EXPECT_TRUE(other_->canGrabKeyboard());
+    }
+}
+
+// The environment a process was started with.
+std::string startingEnvironment(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ProtectedSaverOnX, TheWaitAfterAWrongPasswordGoesOnInTheSaverStartedAgain) {
+    const auto watchdog = startSaver();
+    const pid_t first = saverUp(*watchdog, -1);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_EQ(xdotool({"type", "wrong"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    e2e::pause(300);
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    const pid_t second = saverUp(*watchdog, first);
+    ASSERT_GT(second, 0);
+    const std::string environment = startingEnvironment(second);
+    const std::string::size_type at = environment.find("VANTELLE_WATCHDOG_DELAY=1,");
+    ASSERT_NE(at, std::string::npos);
+    const int msLeft =
+        std::atoi(environment.c_str() + at + std::strlen("VANTELLE_WATCHDOG_DELAY=1,"));
+    EXPECT_GT(msLeft, 0);
+    EXPECT_LE(msLeft, 2000 - 300);
+}
+
+// The end signals end the saver and its watchdog alike.
+TEST_F(ProtectedSaverOnX, AnEndSignalEndsTheSaverAndItsWatchdog) {
+    const auto watchdog = startSaver();
+    const pid_t run = saverUp(*watchdog, -1);
+    ASSERT_GT(run, 0);
+    watchdog->signal(SIGTERM);
+    EXPECT_EQ(watchdog->waitForExit(10000), 0);
+    EXPECT_NE(::kill(run, 0), 0);
+    EXPECT_TRUE(other_->canGrabKeyboard());
+}
 
 TEST_F(ProtectedSaverOnX, HoldsTheKeyboardAndThePointerWhileItRuns) {
     const auto saver = startSaver();

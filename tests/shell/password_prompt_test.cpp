@@ -2,6 +2,7 @@
 // notice inside it, driven by input as a user would.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -447,7 +448,7 @@ TEST(PasswordDelay, TenWrongPasswordsInARowTakeTheirWaitsAndTheRightOneEndsTheSe
     }
     // 4 x 2 s, then 4, 8, 16 and three times 30 s.
     EXPECT_GE(total, 126000u);
-    RecordProperty("ten_wrong_passwords_ms", static_cast<int>(total));
+    std::printf("ten wrong passwords in a row: %u ms\n", total);
     EXPECT_EQ(passwordDelay.wrongInARow, 10);
     EXPECT_TRUE(saver.request(pressSpace, {[&](HWND) {
                                   saver.platform.typeText("secret");
