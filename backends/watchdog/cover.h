@@ -25,7 +25,7 @@ class Cover {
 
     // saverWindow (0 when unknown) names the dead saver's X client.
     void takeOver(unsigned long saverWindow);
-    bool holdsInput() const { return keyboard_ && pointer_; }
+    bool holdsInput() const { return keyboard_ && pointer_ && !ended(); }
     // Asks again for a grab some client took before the takeover.
     void grabAgain();
 

@@ -110,10 +110,13 @@ std::optional<int> Watchdog::collectSaver() {
         return WEXITSTATUS(status);
     if (isEndSignal(WTERMSIG(status)))
         return 0;
-    // A crash, an abort, the OOM killer: cover first, then start again.
-    if (cover_->ended())
-        openCover();
+    // A crash, an abort, the OOM killer: cover first, then start again. A
+    // saver that dies just after taking the input over has ended the cover.
     cover_->takeOver(child_.window());
+    if (cover_->ended()) {
+        openCover();
+        cover_->takeOver(0);
+    }
     covering_ = true;
     child_.forget();
     restartDue_ = true;

@@ -83,15 +83,15 @@ constexpr unsigned long kDesktopColour = 0xFF00FF;
 // again; the password still decides.
 TEST_F(ProtectedSaverOnX, ASaverThatDiesLeavesTheScreenCoveredAndTheInputHeld) {
     other_->paintDesktop(kDesktopColour);
+    const auto watchdog = startSaver();
+    pid_t run = saverUp(*watchdog, -1);
+    ASSERT_GT(run, 0);
+    stolen_ = false;  // the keyboard was free until the saver came up
+    EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+    // The second death comes to the saver started again, over a new cover.
     for (const int signal : {SIGKILL, SIGSEGV}) {
         SCOPED_TRACE(strsignal(signal));
-        const auto watchdog = startSaver();
-        const pid_t first = saverUp(*watchdog, -1);
-        ASSERT_GT(first, 0);
-        stolen_ = false;  // the keyboard was free until the saver came up
-        EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
-
-        ASSERT_EQ(::kill(first, signal), 0);
+        ASSERT_EQ(::kill(run, signal), 0);
         const auto killedAt = std::chrono::steady_clock::now();
         std::optional<double> coveredMs;
         pollUntil(
@@ -107,21 +107,20 @@ TEST_F(ProtectedSaverOnX, ASaverThatDiesLeavesTheScreenCoveredAndTheInputHeld) {
             1000);
         EXPECT_TRUE(coveredMs.has_value());
         EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
-        RecordProperty(std::string("covered_ms_after_") + strsignal(signal),
-                       std::to_string(coveredMs.value_or(-1)));
         std::printf("cover up %.2f ms after %s\n", coveredMs.value_or(-1), strsignal(signal));
 
-        const pid_t second = saverUp(*watchdog, first);
-        ASSERT_GT(second, 0);
+        const pid_t next = saverUp(*watchdog, run);
+        ASSERT_GT(next, 0);
+        run = next;
         EXPECT_FALSE(stolen_);
         EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
-        EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-        e2e::pause(300);
-        EXPECT_EQ(xdotool({"type", "secret"}), 0);
-        EXPECT_EQ(xdotool({"key", "Return"}), 0);
-        EXPECT_EQ(watchdog->waitForExit(10000), 0);
-        EXPECT_TRUE(other_->canGrabKeyboard());
     }
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_EQ(xdotool({"type", "secret"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    EXPECT_EQ(watchdog->waitForExit(10000), 0);
+    EXPECT_TRUE(other_->canGrabKeyboard());
 }
 
 // The environment a process was started with.
