@@ -84,10 +84,13 @@ bool SaverChild::readMessage(KeptDelay& delay) {
             ::close(attached);
         return true;
     }
-    if (message.kind == Message::windowUp && attached >= 0 && xConnection_ < 0) {
-        xConnection_ = attached;
+    if (message.kind == Message::windowUp && attached >= 0) {
+        // A window made again comes over the connection already kept.
+        if (xConnection_ < 0) {
+            xConnection_ = attached;
+            attached = -1;
+        }
         window_ = message.window;
-        attached = -1;
     } else if (message.kind == Message::passwordDelay) {
         delay.wrongInARow = message.wrongInARow;
         delay.takenAgainAt =

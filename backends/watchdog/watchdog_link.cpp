@@ -74,9 +74,9 @@ void WatchdogLink::takeFromEnvironment() {
 }
 
 void WatchdogLink::windowUp(int xConnection, unsigned long window) {
-    if (!active() || windowReported_)
+    if (!active() || window == reportedWindow_)
         return;
-    windowReported_ = true;
+    reportedWindow_ = window;
     cover_ = 0;
     Message message;
     message.kind = Message::windowUp;

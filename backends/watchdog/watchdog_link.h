@@ -15,7 +15,8 @@ class WatchdogLink {
     // The cover window of the watchdog's that holds the input until this
     // run takes it over; 0 when none does.
     unsigned long coverToTakeOver() const { return cover_; }
-    // Once: the window is up and holds the input; xConnection rides along.
+    // The window is up and holds the input; xConnection rides along. Told
+    // again only for another window.
     void windowUp(int xConnection, unsigned long window);
 
     void keepPasswordDelay(unsigned wrongInARow, std::uint32_t msLeft);
@@ -25,7 +26,7 @@ class WatchdogLink {
   private:
     int socket_ = -1;
     unsigned long cover_ = 0;
-    bool windowReported_ = false;
+    unsigned long reportedWindow_ = 0;
     bool delayKept_ = false;
     unsigned keptWrong_ = 0;
     std::uint32_t keptMs_ = 0;
