@@ -2,7 +2,10 @@
 // and the pointer against every other client for as long as it runs.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/watchdog/watchdog_protocol.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
@@ -148,6 +152,48 @@ TEST_F(ProtectedSaverOnX, TheWaitAfterAWrongPasswordGoesOnInTheSaverStartedAgain
         std::atoi(environment.c_str() + at + std::strlen("VANTELLE_WATCHDOG_DELAY=1,"));
     EXPECT_GT(msLeft, 0);
     EXPECT_LE(msLeft, 2000 - 300);
+}
+
+// The test stands in for the watchdog: the run it starts tells it that its
+// window is up, passing its X connection, and goes on with the wait it is
+// given, so even the right password is not taken yet.
+TEST_F(ProtectedSaverOnX, ARunThatTakesOverGoesOnWithTheWaitItIsGiven) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+    e2e::Process saver(
+        {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/s"},
+        {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0",
+         std::string(watchdog::socketVariable) + "=" + std::to_string(ends[1]),
+         std::string(watchdog::delayVariable) + "=1,20000"});
+    ::close(ends[1]);
+    pollfd told{ends[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&told, 1, 15000), 1);
+    watchdog::Message message;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec part{&message, sizeof message};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    ASSERT_EQ(::recvmsg(ends[0], &header, MSG_CMSG_CLOEXEC), static_cast<ssize_t>(sizeof message));
+    EXPECT_EQ(message.kind, watchdog::Message::windowUp);
+    EXPECT_NE(message.window, 0u);
+    const cmsghdr* attached = CMSG_FIRSTHDR(&header);
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->cmsg_type, SCM_RIGHTS);
+    int connection = -1;
+    std::memcpy(&connection, CMSG_DATA(attached), sizeof connection);
+    ::close(connection);
+
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_EQ(xdotool({"type", "secret"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    ::close(ends[0]);
+    // Held, not closed: it has to be killed after that time.
+    EXPECT_EQ(saver.waitForExit(2000), e2e::kTimedOut);
 }
 
 // The end signals end the saver and its watchdog alike.
