@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -140,18 +141,24 @@ TEST_F(ProtectedSaverOnX, TheWaitAfterAWrongPasswordGoesOnInTheSaverStartedAgain
     EXPECT_EQ(xdotool({"key", "Escape"}), 0);
     e2e::pause(300);
     EXPECT_EQ(xdotool({"type", "wrong"}), 0);
+    const auto typedAt = std::chrono::steady_clock::now();
     EXPECT_EQ(xdotool({"key", "Return"}), 0);
-    e2e::pause(300);
+    e2e::pause(1000);  // nothing outside the saver shows when it has checked
     ASSERT_EQ(::kill(first, SIGKILL), 0);
     const pid_t second = saverUp(*watchdog, first);
     ASSERT_GT(second, 0);
+    const auto passedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - typedAt)
+                              .count();
+    // One wrong password, and what was left of its 2 seconds as it started:
+    // no more, and not started afresh.
     const std::string environment = startingEnvironment(second);
     const std::string::size_type at = environment.find("VANTELLE_WATCHDOG_DELAY=1,");
     ASSERT_NE(at, std::string::npos);
-    const int msLeft =
-        std::atoi(environment.c_str() + at + std::strlen("VANTELLE_WATCHDOG_DELAY=1,"));
-    EXPECT_GT(msLeft, 0);
-    EXPECT_LE(msLeft, 2000 - 300);
+    const long msLeft =
+        std::atol(environment.c_str() + at + std::strlen("VANTELLE_WATCHDOG_DELAY=1,"));
+    EXPECT_GE(msLeft, std::max<long>(0, 2000 - passedMs));
+    EXPECT_LT(msLeft, 2000);
 }
 
 // The test stands in for the watchdog: the run it starts tells it that its
