@@ -90,6 +90,13 @@ class Backend {
     virtual void presentWindow(const DesktopWindow&, const std::vector<RECT>& /*changed*/) {}
     virtual void closeWindow(std::uint16_t /*id*/) {}
 
+    // A protected saver's wait after wrong passwords, kept for the run that
+    // takes over if this one dies; nothing kept by default.
+    virtual void keepPasswordDelay(unsigned /*wrongInARow*/, std::uint32_t /*msLeft*/) {}
+    virtual bool keptPasswordDelay(unsigned& /*wrongInARow*/, std::uint32_t& /*msLeft*/) {
+        return false;
+    }
+
     virtual void showCursor(bool visible) = 0;
     virtual void warpCursor(int x, int y) = 0;
     virtual void grabInput(bool grab) = 0;

@@ -13,7 +13,9 @@
 #include "settings/windows_file_name.h"
 #include "shell/app_globals.h"
 #include "shell/modal_dialog.h"
+#include "shell/password_delay.h"
 #include "shell/password_hash.h"
+#include "shell/prompt_timeout.h"
 
 PasswordDialogs passwordDialogs;
 
@@ -106,6 +108,7 @@ BOOL openPrompt(HWND dialog) {
     limitPasswordEdit(dialog, promptPasswordEditId);
     ShowWindow(dialog, SW_SHOWNORMAL);
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+    armPromptTimeout(dialog);
     return TRUE;
 }
 
@@ -127,16 +130,34 @@ BOOL cancelPrompt(HWND dialog) {
     return FALSE;
 }
 
+// While the delay after a wrong password runs, a typed password is not
+// even compared: the notice comes up again until the delay is over.
 BOOL acceptPrompt(HWND dialog) {
-    if (typedPasswordMatches(dialog)) {
-        clearPasswordEdit(dialog, promptPasswordEditId);
-        EndDialog(dialog, 1);
-        return TRUE;
+    if (msUntilPasswordsTaken() == 0) {
+        if (typedPasswordMatches(dialog)) {
+            noteRightPassword();
+            clearPasswordEdit(dialog, promptPasswordEditId);
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        noteWrongPassword();
     }
     passwordDialogs.invalidNoticeUp = 1;
     runModalDialog(app.appInstance, dialogInvalidPassword, dialog, DLGINVALIDPASSWORD);
     passwordDialogs.invalidNoticeUp = 0;
     return cancelPrompt(dialog);
+}
+
+// The notice's own timer runs while it is up over the prompt.
+BOOL promptTimer(HWND dialog, WPARAM id) {
+    if (id != promptTimeoutTimerId || passwordDialogs.invalidNoticeUp) {
+        return FALSE;
+    }
+    if (promptTimedOut()) {
+        return cancelPrompt(dialog);
+    }
+    armPromptTimeout(dialog);
+    return FALSE;
 }
 
 BOOL promptSystemCommand(WPARAM wParam) {
@@ -150,6 +171,44 @@ BOOL promptSystemCommand(WPARAM wParam) {
             return TRUE;
         default:
             return FALSE;
+    }
+}
+
+// --- The notice ---
+
+constexpr UINT noticeHoldTimerId = 0x7A02;
+
+void endNotice(HWND dialog) {
+    passwordDialogs.invalidNoticeEnded = 1;
+    EndDialog(dialog, 1);
+}
+
+// While no password is taken the notice stays up, its button grey, so the
+// person sees that what they type now goes nowhere.
+void holdNotice(HWND dialog) {
+    const DWORD held = msUntilPasswordsTaken();
+    const HWND button = GetDlgItem(dialog, IDOK);
+    if (held == 0) {
+        KillTimer(dialog, noticeHoldTimerId);
+        EnableWindow(button, TRUE);
+        SetFocus(button);
+        return;
+    }
+    EnableWindow(button, FALSE);
+    SetTimer(dialog, noticeHoldTimerId, static_cast<UINT>(held), nullptr);
+}
+
+// Past the timeout the notice goes as if dismissed, and the prompt with it;
+// not before the delay is over.
+void noticeTimer(HWND dialog, WPARAM id) {
+    if (id == noticeHoldTimerId) {
+        holdNotice(dialog);
+    } else if (id == promptTimeoutTimerId) {
+        if (promptTimedOut() && msUntilPasswordsTaken() == 0) {
+            endNotice(dialog);
+        } else {
+            armPromptTimeout(dialog);
+        }
     }
 }
 
@@ -353,6 +412,8 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return FALSE;
         case WM_SYSCOMMAND:
             return promptSystemCommand(wParam);
+        case WM_TIMER:
+            return promptTimer(dialog, wParam);
         default:
             return FALSE;
     }
@@ -365,10 +426,16 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             setSystemIcon(dialog, IDI_HAND);
             ShowWindow(dialog, SW_SHOWNORMAL);
             SetWindowText(dialog, passwordDialogs.promptTitle);
+            holdNotice(dialog);
+            armPromptTimeout(dialog);
             return TRUE;
         case WM_COMMAND:
-            passwordDialogs.invalidNoticeEnded = 1;
-            EndDialog(dialog, 1);
+            if (msUntilPasswordsTaken() == 0) {
+                endNotice(dialog);
+            }
+            return TRUE;
+        case WM_TIMER:
+            noticeTimer(dialog, wParam);
             return TRUE;
         case WM_NCACTIVATE:
             return wParam == 0 && !passwordDialogs.invalidNoticeEnded ? TRUE : FALSE;

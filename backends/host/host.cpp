@@ -16,6 +16,7 @@
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
+#include "backends/watchdog/watchdog_start.h"
 #include "platform/kernel/drive_map.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/instance_lock.h"
@@ -187,6 +188,12 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     if (saver) {
         sdlOptions.hostedWindow = options.windowId;
         sdlOptions.rootWindow = options.rootWindow;
+    }
+    if (saver && !options.window && options.windowId == 0 && !options.rootWindow &&
+        std::getenv("DISPLAY") != nullptr) {
+        kernel::configureDrives(options.root);
+        if (watchdog::wanted())
+            watchdog::becomeWatchdog(arguments);
     }
     std::unique_ptr<platform::Backend> backend = sdl::openSdlBackend(sdlOptions, error);
     if (!backend)

@@ -18,6 +18,7 @@
 #include "backends/sdl/x11_monitors.h"
 #include "backends/sdl/x11_wait.h"
 #include "backends/session/end_signals.h"
+#include "backends/watchdog/watchdog_link.h"
 
 namespace sdl {
 
@@ -78,6 +79,12 @@ class SdlBackend : public platform::Backend {
             SDL_WarpMouseGlobal(x, y);
     }
     void grabInput(bool grab) override;
+    void keepPasswordDelay(unsigned wrongInARow, std::uint32_t msLeft) override {
+        watchdog_.keepPasswordDelay(wrongInARow, msLeft);
+    }
+    bool keptPasswordDelay(unsigned& wrongInARow, std::uint32_t& msLeft) override {
+        return watchdog_.keptPasswordDelay(wrongInARow, msLeft);
+    }
 
     bool showsDesktopWindows() override { return desktopWindows_; }
     void presentWindow(const platform::DesktopWindow& window,
@@ -109,6 +116,7 @@ class SdlBackend : public platform::Backend {
     bool openHosted(const SdlOptions& options, std::string& error);
     void startClock();
     void openAudio();
+    void openGrab();
     void takeInputBack();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
@@ -135,6 +143,7 @@ class SdlBackend : public platform::Backend {
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
     X11Grab x11Grab_{nullptr};
+    watchdog::WatchdogLink watchdog_;  // a protected saver's, when its watchdog started it
     XWait xWait_;
     X11KeyPresses keyPresses_;
     std::uint32_t lastGrabMs_ = 0;
@@ -235,7 +244,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     height_ = std::clamp(primary_.height, 1, 32767);
     presenter_.placeFrameAt(primary_.x, primary_.y);
     if (!hosted_)
-        x11Grab_ = X11Grab(window_);
+        openGrab();
     xWait_.use(window_);
     startClock();
     return true;
@@ -695,8 +704,17 @@ void SdlBackend::grabInput(bool grab) {
     SDL_SetWindowKeyboardGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
 }
 
+// Under a watchdog, the first hold takes the input over from its cover, if
+// it holds it, and then tells the watchdog that the saver's window is up.
+void SdlBackend::openGrab() {
+    x11Grab_ = X11Grab(window_);
+    watchdog_.takeFromEnvironment();
+    x11Grab_.takeOverFrom(watchdog_.coverToTakeOver());
+}
+
 void SdlBackend::takeInputBack() {
-    x11Grab_.hold();
+    if (x11Grab_.hold())
+        watchdog_.windowUp(x11Grab_.connection(), x11Grab_.window());
     lastGrabMs_ = nowMs();
 }
 

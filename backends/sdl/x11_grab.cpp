@@ -57,6 +57,20 @@ void filterEventsOf(Display* display, Window window) {
         filter.converters[type] = XESetWireToEvent(display, type, filterSaverEvent);
 }
 
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Under the caller's server grab: a cover already gone is no error that
+// may end the saver.
+void endClientOf(Display* display, Window window) {
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(ignoreError);
+    XKillClient(display, window);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+}
+
 }  // namespace
 
 X11Grab::X11Grab(SDL_Window* window) {
@@ -91,6 +105,12 @@ void X11Grab::focusFirst(SDL_Window* window) {
 bool X11Grab::hold() {
     if (!active())
         return false;
+    const bool handOver = coverToEnd_ != 0;
+    if (handOver) {
+        XGrabServer(display_);
+        endClientOf(display_, coverToEnd_);
+        coverToEnd_ = 0;
+    }
     XRaiseWindow(display_, window_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     keyboard_ = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
@@ -99,8 +119,14 @@ bool X11Grab::hold() {
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     pointer_ = XGrabPointer(display_, window_, True, mask, GrabModeAsync, GrabModeAsync, window_,
                             None, CurrentTime) == GrabSuccess;
+    if (handOver)
+        XUngrabServer(display_);
     XFlush(display_);
     return held();
+}
+
+int X11Grab::connection() const {
+    return active() ? ConnectionNumber(display_) : -1;
 }
 
 void X11Grab::release() {

@@ -30,6 +30,12 @@ class X11Grab {
     // Forgets the grabs, as when the window was hidden: the server has let go.
     void lost() { keyboard_ = pointer_ = false; }
     bool held() const { return keyboard_ && pointer_; }
+    // The next hold first ends the X client of coverWindow, which holds the
+    // input until then (a watchdog's), under a server grab, so that no other
+    // client can take the input between the two.
+    void takeOverFrom(unsigned long coverWindow) { coverToEnd_ = coverWindow; }
+    int connection() const;
+    unsigned long window() const { return window_; }
     // Whether the X focus is on some other window (one round trip).
     bool focusElsewhere();
     // Whether the focus left the window or another window covered it since
@@ -41,6 +47,7 @@ class X11Grab {
     unsigned long window_ = 0;
     bool keyboard_ = false;
     bool pointer_ = false;
+    unsigned long coverToEnd_ = 0;
 };
 
 }  // namespace sdl

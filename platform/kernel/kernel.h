@@ -133,3 +133,10 @@ UINT SetErrorMode(UINT mode);
 // a result below 32 is a refusal.
 UINT WinExec(LPCSTR commandLine, UINT show);
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
+
+// --- A saver's wait after wrong passwords (ours, not of the old API) ---
+// Handed to the backend, which keeps it where a saver run that takes over
+// after this one died finds it: that run reads it back once, the time the
+// takeover took already gone from msLeft.
+void KeepPasswordDelay(UINT wrongInARow, DWORD msLeft);
+BOOL KeptPasswordDelay(UINT* wrongInARow, DWORD* msLeft);

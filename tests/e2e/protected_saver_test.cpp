@@ -2,11 +2,24 @@
 // and the pointer against every other client for as long as it runs.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "backends/watchdog/watchdog_protocol.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
@@ -33,11 +46,173 @@ class ProtectedSaverOnX : public e2e::XDisplayTest {
             std::vector<std::string>{std::getenv("VANTELLE_BINARY"),
                                      "--root=" + root_.path().string(), "/s"},
             std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
-                                     "LSAN_OPTIONS=detect_leaks=0"});
+                                     "LSAN_OPTIONS=detect_leaks=0", "ASAN_OPTIONS=handle_segv=0"});
+    }
+
+    // Polls until done() holds, for at most timeoutMs; each poll also
+    // tries to take the keyboard, and notes in stolen_ if it could.
+    bool pollUntil(const std::function<bool()>& done, int timeoutMs) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            stolen_ = other_->canGrabKeyboard() || stolen_;
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    // The saver run the watchdog started, once it is the only one and its
+    // window is on top holding the input.
+    pid_t saverUp(e2e::Process& watchdog, pid_t before) {
+        pid_t run = -1;
+        const bool up = pollUntil(
+            [&] {
+                const std::vector<pid_t> runs = watchdog.children();
+                run = runs.size() == 1 ? runs[0] : -1;
+                return run > 0 && run != before && other_->topWindowIs("Vantelle") &&
+                       !other_->windowShown("vantelle-watchdog") && !other_->canGrabKeyboard();
+            },
+            15000);
+        return up ? run : -1;
     }
 
     TempRoot root_;
+    bool stolen_ = false;
 };
+
+constexpr unsigned long kDesktopColour = 0xFF00FF;
+
+// Killed as a crash or the OOM killer would, while protected: the screen
+// stays covered and the input held by the watchdog, which starts the saver
+// again; the password still decides.
+TEST_F(ProtectedSaverOnX, ASaverThatDiesLeavesTheScreenCoveredAndTheInputHeld) {
+    other_->paintDesktop(kDesktopColour);
+    const auto watchdog = startSaver();
+    pid_t run = saverUp(*watchdog, -1);
+    ASSERT_GT(run, 0);
+    stolen_ = false;  // the keyboard was free until the saver came up
+    EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+    // The second death comes to the saver started again, over a new cover.
+    for (const int signal : {SIGKILL, SIGSEGV}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_EQ(::kill(run, signal), 0);
+        const auto killedAt = std::chrono::steady_clock::now();
+        std::optional<double> coveredMs;
+        pollUntil(
+            [&] {
+                if (!coveredMs && other_->topWindowIs("vantelle-watchdog")) {
+                    coveredMs = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - killedAt)
+                                    .count();
+                }
+                return std::chrono::steady_clock::now() - killedAt >=
+                       std::chrono::milliseconds(100);
+            },
+            1000);
+        EXPECT_TRUE(coveredMs.has_value());
+        EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+        std::printf("cover up %.2f ms after %s\n", coveredMs.value_or(-1), strsignal(signal));
+
+        const pid_t next = saverUp(*watchdog, run);
+        ASSERT_GT(next, 0);
+        run = next;
+        EXPECT_FALSE(stolen_);
+        EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
+    }
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_EQ(xdotool({"type", "secret"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    EXPECT_EQ(watchdog->waitForExit(10000), 0);
+    EXPECT_TRUE(other_->canGrabKeyboard());
+}
+
+// The environment a process was started with.
+std::string startingEnvironment(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ProtectedSaverOnX, TheWaitAfterAWrongPasswordGoesOnInTheSaverStartedAgain) {
+    const auto watchdog = startSaver();
+    const pid_t first = saverUp(*watchdog, -1);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_EQ(xdotool({"type", "wrong"}), 0);
+    const auto typedAt = std::chrono::steady_clock::now();
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    e2e::pause(1000);  // nothing outside the saver shows when it has checked
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    const pid_t second = saverUp(*watchdog, first);
+    ASSERT_GT(second, 0);
+    const auto passedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - typedAt)
+                              .count();
+    // One wrong password, and what was left of its 2 seconds as it started:
+    // no more, and not started afresh.
+    const std::string environment = startingEnvironment(second);
+    const std::string::size_type at = environment.find("VANTELLE_WATCHDOG_DELAY=1,");
+    ASSERT_NE(at, std::string::npos);
+    const long msLeft =
+        std::atol(environment.c_str() + at + std::strlen("VANTELLE_WATCHDOG_DELAY=1,"));
+    EXPECT_GE(msLeft, std::max<long>(0, 2000 - passedMs));
+    EXPECT_LT(msLeft, 2000);
+}
+
+// The test stands in for the watchdog: the run it starts tells it that its
+// window is up, passing its X connection, and goes on with the wait it is
+// given, so even the right password is not taken yet.
+TEST_F(ProtectedSaverOnX, ARunThatTakesOverGoesOnWithTheWaitItIsGiven) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+    e2e::Process saver(
+        {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/s"},
+        {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0",
+         std::string(watchdog::socketVariable) + "=" + std::to_string(ends[1]),
+         std::string(watchdog::delayVariable) + "=1,20000"});
+    ::close(ends[1]);
+    pollfd told{ends[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&told, 1, 15000), 1);
+    watchdog::Message message;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec part{&message, sizeof message};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    ASSERT_EQ(::recvmsg(ends[0], &header, MSG_CMSG_CLOEXEC), static_cast<ssize_t>(sizeof message));
+    EXPECT_EQ(message.kind, watchdog::Message::windowUp);
+    EXPECT_NE(message.window, 0u);
+    const cmsghdr* attached = CMSG_FIRSTHDR(&header);
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->cmsg_type, SCM_RIGHTS);
+    int connection = -1;
+    std::memcpy(&connection, CMSG_DATA(attached), sizeof connection);
+    ::close(connection);
+
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    e2e::pause(300);
+    EXPECT_EQ(xdotool({"type", "secret"}), 0);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    ::close(ends[0]);
+    // Held, not closed: it has to be killed after that time.
+    EXPECT_EQ(saver.waitForExit(2000), e2e::kTimedOut);
+}
+
+// The end signals end the saver and its watchdog alike.
+TEST_F(ProtectedSaverOnX, AnEndSignalEndsTheSaverAndItsWatchdog) {
+    const auto watchdog = startSaver();
+    const pid_t run = saverUp(*watchdog, -1);
+    ASSERT_GT(run, 0);
+    watchdog->signal(SIGTERM);
+    EXPECT_EQ(watchdog->waitForExit(10000), 0);
+    EXPECT_NE(::kill(run, 0), 0);
+    EXPECT_TRUE(other_->canGrabKeyboard());
+}
 
 TEST_F(ProtectedSaverOnX, HoldsTheKeyboardAndThePointerWhileItRuns) {
     const auto saver = startSaver();
@@ -72,7 +247,7 @@ TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen)
     e2e::pause(300);
     EXPECT_EQ(xdotool({"type", "wrong"}), 0);
     EXPECT_EQ(xdotool({"key", "Return"}), 0);
-    e2e::pause(300);
+    e2e::pause(2300);  // the notice holds for 2 seconds after a wrong password
     EXPECT_EQ(xdotool({"key", "Return"}), 0);  // the notice, then the prompt, end
     e2e::pause(500);
     EXPECT_FALSE(other_->canGrabKeyboard());
@@ -94,7 +269,7 @@ TEST(ProtectedSaverRun, ClosesOnTheScriptedPasswordAndLogsNothingOfIt) {
     const auto log = root.path() / "sound.log";
     const e2e::RunResult run = e2e::runHeadlessSaver(
         root.path().string(),
-        "wait 300\nkey escape\nwait 100\ntype wrong\nkey return\nwait 100\n"
+        "wait 300\nkey escape\nwait 100\ntype wrong\nkey return\nwait 2100\n"
         "key return\nwait 300\nkey escape\nwait 100\ntype secret\nkey return\n"
         "wait 300\n",
         {"--sound-log=" + log.string(), "/s"});

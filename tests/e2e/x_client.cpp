@@ -1,7 +1,11 @@
 #include "tests/e2e/x_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/scrnsaver.h>
+
+#include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -99,6 +103,80 @@ void XClient::suspendScreenSaver(bool suspend) {
 
 bool XClient::selectionOwned(const std::string& selection) {
     return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != None;
+}
+
+void XClient::paintDesktop(unsigned long rgb) {
+    const Window root = DefaultRootWindow(display_);
+    XSetWindowBackground(display_, root, rgb);
+    XClearWindow(display_, root);
+    XSync(display_, False);
+}
+
+int XClient::pixelsOfColour(unsigned long rgb) {
+    const int screen = DefaultScreen(display_);
+    const int width = DisplayWidth(display_, screen), height = DisplayHeight(display_, screen);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            count += (XGetPixel(image, x, y) & 0xFFFFFF) == rgb ? 1 : 0;
+    }
+    XDestroyImage(image);
+    return count;
+}
+
+namespace {
+
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The names of the mapped children of the root, bottom to top. A window may
+// go while it is looked at.
+std::vector<std::string> shownWindowNames(Display* display) {
+    const auto previous = XSetErrorHandler(ignoreError);
+    const std::vector<std::string> names = [display] {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<std::string> names;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return names;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            char* name = nullptr;
+            names.emplace_back(XFetchName(display, children[i], &name) && name ? name : "");
+            if (name)
+                XFree(name);
+        }
+        if (children)
+            XFree(children);
+        return names;
+    }();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return names;
+}
+
+}  // namespace
+
+bool XClient::windowShown(const std::string& name) {
+    for (const std::string& shown : shownWindowNames(display_)) {
+        if (shown == name)
+            return true;
+    }
+    return false;
+}
+
+bool XClient::topWindowIs(const std::string& name) {
+    const std::vector<std::string> names = shownWindowNames(display_);
+    return !names.empty() && names.back() == name;
 }
 
 }  // namespace e2e

@@ -39,6 +39,13 @@ class XClient {
     void suspendScreenSaver(bool suspend);
     // Whether some client owns the selection of that name.
     bool selectionOwned(const std::string& selection);
+    // Paints the root window (the desktop) in that 0xRRGGBB colour; how
+    // many pixels of the screen show that colour.
+    void paintDesktop(unsigned long rgb);
+    int pixelsOfColour(unsigned long rgb);
+    // Whether a mapped top-level window has that name; whether the top one does.
+    bool windowShown(const std::string& name);
+    bool topWindowIs(const std::string& name);
 
   private:
     _XDisplay* display_;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include "platform/user/help/help_viewer.h"
 #include "shell/app_globals.h"
 #include "shell/help_key_filter.h"
+#include "shell/password_delay.h"
 #include "shell/password_dialogs.h"
+#include "shell/prompt_timeout.h"
 #include "shell/saver_fallback.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/headless_platform.h"
@@ -64,6 +67,10 @@ struct ProtectedSaver {
             platform.whenIdle([step] { step(GetActiveWindow()); });
         }
         return platform.runFor(settleMs);
+    }
+    // A step that lets the program run ms more before the next one.
+    Step passTime(std::uint32_t ms) {
+        return [this, ms](HWND) { platform.backend().allowTimeUntil(platform.now() + ms); };
     }
     // A step that tells whether a prompt came up, cancelling it if so.
     Step cancelAnyPrompt(bool& prompted) {
@@ -113,8 +120,9 @@ TEST(PasswordPrompt, ClosesTheSaverOnlyOnTheStoredPasswordInEitherCase) {
                          },
                          [&](HWND active) {
                              noticeShown = active != prompt && passwordDialogs.invalidNoticeUp;
-                             saver.platform.pressKey(VK_RETURN);
-                         }});
+                         },
+                         saver.passTime(shortestPasswordDelayMs),
+                         [&](HWND) { saver.platform.pressKey(VK_RETURN); }});
         EXPECT_NE(prompt, saver.window) << name;
         EXPECT_EQ(closed, c.closes) << name;
         EXPECT_EQ(noticeShown, !c.closes) << name;
@@ -158,6 +166,7 @@ TEST(PasswordPrompt, TheNoticeEndsByItsButtonOrItsMenuAndTakesThePromptWithIt) {
                              SendMessage(notice, WM_SYSCOMMAND, SC_TASKLIST, 0);
                              SendMessage(notice, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
                          },
+                         saver.passTime(shortestPasswordDelayMs),
                          [&](HWND active) {
                              EXPECT_EQ(active, notice) << c.name;
                              c.dismiss(saver.platform, notice);
@@ -245,6 +254,7 @@ TEST(PasswordPrompt, OverwritesThenEmptiesItsEditAsItEnds) {
                                        saver.platform.typeText(typed);
                                        saver.platform.pressKey(VK_RETURN);
                                    },
+                                   saver.passTime(shortestPasswordDelayMs),
                                    [&](HWND) { saver.platform.pressKey(VK_RETURN); }});
         const std::vector<std::string> expected = {std::string(std::strlen(typed), '*'), ""};
         EXPECT_EQ(EditTexts::set, expected) << typed;
@@ -398,7 +408,9 @@ TEST(PasswordPrompt, AFileThatCanNoLongerBeReadLowersNoProtection) {
             };
         };
         const Step dismissNotice = [&](HWND) { saver.platform.pressKey(VK_RETURN); };
-        EXPECT_FALSE(saver.request(pressSpace, {typeAndConfirm(""), dismissNotice}));
+        EXPECT_FALSE(saver.request(
+            pressSpace,
+            {typeAndConfirm(""), saver.passTime(shortestPasswordDelayMs), dismissNotice}));
         EXPECT_TRUE(IsWindow(saver.window));
         EXPECT_TRUE(saver.request(pressSpace, {typeAndConfirm("secret")}));
     }
@@ -432,8 +444,9 @@ TEST(PasswordPrompt, AFileMadeUnreadableWhileItRunsKeepsTheSaverLocked) {
                     saver.platform.pressKey(VK_RETURN);
                 };
             };
-            if (saver.request(pressSpace, {typeAndConfirm(""),
-                                           [&](HWND) { saver.platform.pressKey(VK_RETURN); }})) {
+            if (saver.request(pressSpace,
+                              {typeAndConfirm(""), saver.passTime(shortestPasswordDelayMs),
+                               [&](HWND) { saver.platform.pressKey(VK_RETURN); }})) {
                 return 2;
             }
             if (!saver.request(pressSpace, {typeAndConfirm("secret")})) {
@@ -481,6 +494,157 @@ TEST(PasswordPrompt, WhenItClosesTheScreenIsErasedToTheLogoAndTheCountdownRestar
     EXPECT_GT(litInLogoArea(saver.platform), 359 * 105 / 10);
     // Where the prompt was, outside the logo, is black again.
     EXPECT_EQ(saver.platform.screenPixel(promptRect.left + 4, promptRect.top + 4) & 0xFFFFFF, 0u);
+}
+
+// --- The wait after wrong passwords ---
+
+TEST(PasswordDelay, TwoSecondsThenDoublingFromTheFifthWrongOneUpToThirty) {
+    const DWORD expected[] = {2000, 2000, 2000, 2000, 4000, 8000, 16000, 30000, 30000, 30000};
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(passwordDelayAfter(n), expected[n - 1]) << n;
+    }
+    EXPECT_EQ(passwordDelayAfter(60000), longestPasswordDelayMs);
+}
+
+// Presses Return on the notice every tick until it lets itself be
+// dismissed; then the run ends.
+void dismissNoticeAsSoonAsItLets(HeadlessPlatform& platform) {
+    platform.whenIdle([&platform] {
+        if (!passwordDialogs.invalidNoticeUp) {
+            return;
+        }
+        platform.pressKey(VK_RETURN);
+        platform.allowTime(50);
+        dismissNoticeAsSoonAsItLets(platform);
+    });
+}
+
+// How long the notice held after typed was given, by a person who keeps
+// pressing Return until it goes.
+std::uint32_t noticeHeldFor(ProtectedSaver& saver, const char* typed) {
+    std::uint32_t checkedAt = 0;
+    saver.request(pressSpace, {[&](HWND) {
+                      saver.platform.typeText(typed);
+                      checkedAt = saver.platform.now();
+                      saver.platform.pressKey(VK_RETURN);
+                      dismissNoticeAsSoonAsItLets(saver.platform);
+                  }});
+    EXPECT_FALSE(passwordDialogs.invalidNoticeUp);
+    return saver.platform.now() - checkedAt;
+}
+
+TEST(PasswordDelay, TenWrongPasswordsInARowTakeTheirWaitsAndTheRightOneEndsTheSeries) {
+    ProtectedSaver saver("secret");
+    std::uint32_t total = 0;
+    for (int n = 1; n <= 10; ++n) {
+        const std::uint32_t held = noticeHeldFor(saver, "wrong");
+        EXPECT_GE(held, passwordDelayAfter(n)) << n;
+        EXPECT_LE(held, passwordDelayAfter(n) + 150) << n;
+        total += held;
+    }
+    // 4 x 2 s, then 4, 8, 16 and three times 30 s.
+    EXPECT_GE(total, 126000u);
+    std::printf("ten wrong passwords in a row: %u ms\n", total);
+    EXPECT_EQ(passwordDelay.wrongInARow, 10);
+    EXPECT_TRUE(saver.request(pressSpace, {[&](HWND) {
+                                  saver.platform.typeText("secret");
+                                  saver.platform.pressKey(VK_RETURN);
+                              }}));
+    EXPECT_EQ(passwordDelay.wrongInARow, 0);
+}
+
+TEST(PasswordDelay, TheNoticeStaysUpGreyUntilTheWaitIsOver) {
+    ProtectedSaver saver("secret");
+    HWND notice{};
+    EXPECT_FALSE(
+        saver.request(pressSpace, {[&](HWND) {
+                                       saver.platform.typeText("wrong");
+                                       saver.platform.pressKey(VK_RETURN);
+                                   },
+                                   [&](HWND active) {
+                                       notice = active;
+                                       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(notice, IDOK)));
+                                       saver.platform.pressKey(VK_RETURN);
+                                       SendMessage(notice, WM_SYSCOMMAND, SC_CLOSE, 0);
+                                   },
+                                   saver.passTime(shortestPasswordDelayMs - 200),
+                                   [&](HWND active) {
+                                       EXPECT_EQ(active, notice);
+                                       saver.platform.pressKey(VK_RETURN);
+                                   },
+                                   saver.passTime(200),
+                                   [&](HWND active) {
+                                       EXPECT_EQ(active, notice);
+                                       EXPECT_TRUE(IsWindowEnabled(GetDlgItem(notice, IDOK)));
+                                       saver.platform.pressKey(VK_RETURN);
+                                   }}));
+    EXPECT_FALSE(IsWindow(notice));
+    EXPECT_TRUE(IsWindow(saver.window));
+}
+
+// As in a run that took over the wait of one that died.
+TEST(PasswordDelay, TheRightPasswordIsNotTakenWhileTheWaitRuns) {
+    ProtectedSaver saver("secret");
+    passwordDelay.keptRead = true;
+    passwordDelay.wrongInARow = 6;
+    passwordDelay.held = true;
+    passwordDelay.takenAgainAt = saver.platform.now() + 8000;
+    const std::uint32_t held = noticeHeldFor(saver, "secret");
+    EXPECT_TRUE(IsWindow(saver.window));
+    EXPECT_GE(held, 8000u - 300);
+    EXPECT_EQ(passwordDelay.wrongInARow, 6);  // not counted as another wrong one
+    EXPECT_TRUE(saver.request(pressSpace, {[&](HWND) {
+                                  saver.platform.typeText("secret");
+                                  saver.platform.pressKey(VK_RETURN);
+                              }}));
+}
+
+// --- The prompt's timeout ---
+
+TEST(PromptTimeout, ThirtySecondsWithoutAKeyCloseThePromptAndWipeItsText) {
+    ProtectedSaver saver("secret");
+    HWND prompt{};
+    EXPECT_FALSE(saver.request(
+        pressSpace, {[&](HWND active) {
+                         prompt = active;
+                         EditTexts::watch(GetDlgItem(prompt, promptPasswordEditId));
+                         saver.platform.typeText("sec");
+                     },
+                     saver.passTime(20000),
+                     [&](HWND active) {
+                         EXPECT_EQ(active, prompt);
+                         saver.platform.pressKey(VK_LEFT);  // a key that types nothing
+                     },
+                     saver.passTime(promptTimeoutMs - 200),
+                     [&](HWND active) { EXPECT_EQ(active, prompt); }, saver.passTime(200)}));
+    EXPECT_FALSE(IsWindow(prompt));
+    EXPECT_EQ(EditTexts::set, (std::vector<std::string>{"***", ""}));
+    EXPECT_FALSE(saverInput.closeCheckBusy);
+    EXPECT_EQ(GetActiveWindow(), saver.window);
+    // The next key opens an empty prompt.
+    EXPECT_TRUE(saver.request(
+        pressSpace, {[&](HWND active) {
+            EXPECT_EQ(GetWindowTextLength(GetDlgItem(active, promptPasswordEditId)), 0);
+            saver.platform.typeText("secret");
+            saver.platform.pressKey(VK_RETURN);
+        }}));
+}
+
+TEST(PromptTimeout, TheNoticeLeftAloneGoesWithThePromptOnceTheWaitIsOver) {
+    ProtectedSaver saver("secret");
+    HWND prompt{};
+    EXPECT_FALSE(saver.request(
+        pressSpace,
+        {[&](HWND active) {
+             prompt = active;
+             saver.platform.typeText("wrong");
+             saver.platform.pressKey(VK_RETURN);
+         },
+         saver.passTime(promptTimeoutMs - 200),
+         [&](HWND) { EXPECT_TRUE(passwordDialogs.invalidNoticeUp); }, saver.passTime(400)}));
+    EXPECT_FALSE(passwordDialogs.invalidNoticeUp);
+    EXPECT_FALSE(IsWindow(prompt));
+    EXPECT_TRUE(IsWindow(saver.window));
 }
 
 }  // namespace

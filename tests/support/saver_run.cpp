@@ -16,7 +16,9 @@
 #include "shell/app_globals.h"
 #include "shell/entry_point.h"
 #include "shell/help_key_filter.h"
+#include "shell/password_delay.h"
 #include "shell/password_dialogs.h"
+#include "shell/prompt_timeout.h"
 #include "shell/saver_fallback.h"
 
 namespace testing_support {
@@ -35,6 +37,8 @@ void resetProgram() {
     saverInput.reset();
     helpKeyFilterState.reset();
     passwordDialogs.reset();
+    passwordDelay.reset();
+    promptTimeout.reset();
     configDialog.reset();
     previewPane.reset();
     installProgramResources();
