@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "backends/headless/printable_text.h"
-#include "platform/user/messages/us_keyboard.h"
+#include "platform/us_keyboard.h"
 #include "platform/user/user.h"
 
 namespace headless {

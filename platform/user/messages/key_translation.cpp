@@ -5,7 +5,7 @@
 
 #include "platform/user/messages/input.h"
 #include "platform/user/messages/message_queue.h"
-#include "platform/user/messages/us_keyboard.h"
+#include "platform/us_keyboard.h"
 #include "platform/user/user.h"
 
 namespace user {
