@@ -2,9 +2,9 @@
 // presses, and what the script driver presses to type a character.
 #pragma once
 
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 
-namespace user {
+namespace platform {
 
 // The characters Shift gives on the digit keys 0 to 9.
 inline constexpr char shiftedDigits[] = ")!@#$%^&*(";
@@ -26,4 +26,4 @@ inline constexpr CharacterKey punctuationKeys[] = {
     {VK_DIVIDE, '/', '/'},
 };
 
-}  // namespace user
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/kernel/resources.h"
+#include "platform/win.h"
 #include "resources/artwork.h"
 #include "resources/dialog_templates.h"
 #include "resources/help_file.h"

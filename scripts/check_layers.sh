@@ -56,7 +56,8 @@ while IFS=: read -r file include; do
   case $include in
     \"*)
       case $name in
-        backends/* | platform/backend.h | platform/types.h | platform/host.h) ;;
+        backends/* | platform/backend.h | platform/types.h | platform/host.h | platform/virtual_keys.h | \
+          platform/us_keyboard.h) ;;
         # main() joins the program's entry point to the host.
         shell/entry_point.h | resources/program_resources.h) [ "$file" = backends/host/main.cpp ] ||
           refuse "$file" "$include" "only main() sees the program's entry point" ;;

@@ -12,6 +12,8 @@ CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWith
   -DVANTELLE_FUZZ=ON -DVANTELLE_WERROR=ON
 
 status=0
+echo "== includes across the layers' boundaries"
+bash scripts/check_layers.sh || status=1
 echo "== clang-tidy (the checks of .clang-tidy) over every source file"
 run-clang-tidy -p build -quiet -j "$(nproc)" \
   "^$(pwd)/(backends|calendar|config|engine|images|platform|resources|settings|shell|tools)/" \

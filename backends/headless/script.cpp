@@ -7,7 +7,7 @@
 
 #include "backends/headless/printable_text.h"
 #include "platform/us_keyboard.h"
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 
 namespace headless {
 
@@ -192,11 +192,11 @@ TypedKey keyTyping(char c) {
         return {u, true};
     if (c == ' ')
         return {VK_SPACE, false};
-    if (const auto digit = std::string_view(user::shiftedDigits).find(c);
+    if (const auto digit = std::string_view(platform::shiftedDigits).find(c);
         digit != std::string_view::npos) {
         return {static_cast<int>('0' + digit), true};
     }
-    for (const user::CharacterKey& p : user::punctuationKeys) {
+    for (const platform::CharacterKey& p : platform::punctuationKeys) {
         if (c == p.plain)
             return {p.key, false};
         if (c == p.shifted)

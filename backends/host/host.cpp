@@ -1,5 +1,7 @@
 #include "backends/host/host.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,14 +19,7 @@
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
 #include "backends/watchdog/watchdog_start.h"
-#include "platform/kernel/drive_map.h"
-#include "platform/kernel/drive_view.h"
-#include "platform/kernel/instance_lock.h"
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/relaunch.h"
-#include "platform/platform.h"
-#include "platform/user/user.h"
-#include "platform/user/windows/window_table.h"
+#include "platform/host.h"
 
 namespace host {
 
@@ -35,6 +30,9 @@ constexpr int kDefaultHeadlessWidth = 640;
 constexpr int kDefaultHeadlessHeight = 480;
 constexpr HINSTANCE kInstance{1};
 constexpr HINSTANCE kOtherInstance{2};
+// How the program's entry point is told to show its window, as a launcher
+// would: normally.
+constexpr int kShowNormal = 1;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -43,7 +41,7 @@ int refuse(const std::string& message) {
 
 bool isSaverSwitch(const std::string& commandLine) {
     for (const char* form : {"/s", "-s", "s"}) {
-        if (lstrcmpi(commandLine.c_str(), form) == 0)
+        if (strcasecmp(commandLine.c_str(), form) == 0)
             return true;
     }
     return false;
@@ -86,31 +84,21 @@ struct StartedProgram {
 // Drives, the saver lock and the relaunch options, once the layer is fresh.
 StartedProgram prepareProgram(const HostOptions& options,
                               const std::vector<std::string>& arguments) {
-    kernel::configureDrives(options.root);
-    kernel::setRelaunchOptions(relaunchOptions(arguments));
+    platform::host::configureDrives(options.root);
+    platform::host::setRelaunchOptions(relaunchOptions(arguments));
     // Only a saver run takes the lock: the configuration run must not keep
     // out the saver its Demonstration starts.
     const bool otherSaver = isSaverSwitch(options.programCommandLine) &&
-                            !kernel::acquireSaverLock(displayName(options));
+                            !platform::host::acquireSaverLock(displayName(options));
     return StartedProgram{otherSaver ? kOtherInstance : HINSTANCE(), options.programCommandLine};
-}
-
-// The program's windows go as at the end of a session: each top-level one
-// is destroyed with its children, and their owners release what they hold.
-void destroyProgramWindows() {
-    const std::vector<HWND> windows = user::topLevelWindows();
-    for (HWND window : windows) {
-        if (IsWindow(window))
-            DestroyWindow(window);
-    }
 }
 
 // A session that ends (an end signal) ends the run with 0.
 int callEntry(ProgramEntry entry, StartedProgram& program) {
     try {
-        return entry(kInstance, program.previous, program.commandLine.data(), SW_SHOWNORMAL);
+        return entry(kInstance, program.previous, program.commandLine.data(), kShowNormal);
     } catch (const session::SessionEnded&) {
-        destroyProgramWindows();
+        platform::host::destroyProgramWindows();
         return 0;
     }
 }
@@ -191,7 +179,7 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     }
     if (saver && !options.window && options.windowId == 0 && !options.rootWindow &&
         std::getenv("DISPLAY") != nullptr) {
-        kernel::configureDrives(options.root);
+        platform::host::configureDrives(options.root);
         if (watchdog::wanted())
             watchdog::becomeWatchdog(arguments);
     }
@@ -201,9 +189,9 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     platform::start(*backend);
     StartedProgram program = prepareProgram(options, arguments);
     // An installed program's new user starts with its sample pictures.
-    const kernel::Drive* c = kernel::findDrive(kernel::driveC);
-    if (const auto samples = installedSamples(); samples && c && options.root.empty())
-        copySamplesIfMissing(*samples, c->host);
+    const std::string c = platform::host::driveCFolder();
+    if (const auto samples = installedSamples(); samples && !c.empty() && options.root.empty())
+        copySamplesIfMissing(*samples, c);
     const int exitCode = callEntry(entry, program);
     platform::setBackend(nullptr);
     return exitCode;
@@ -218,8 +206,8 @@ int runWatcher(const HostOptions& options, const std::vector<std::string>& argum
         return refuse("vantelle: bad host option '--watch': takes no program command line ('" +
                       options.programCommandLine + "')");
     }
-    kernel::configureDrives(options.root);
-    kernel::setRelaunchOptions(relaunchOptions(arguments));
+    platform::host::configureDrives(options.root);
+    platform::host::setRelaunchOptions(relaunchOptions(arguments));
     return watch::runWatcher(displayName(options));
 }
 

@@ -1,6 +1,6 @@
 #include "backends/sdl/sdl_keys.h"
 
-#include "platform/user/user.h"
+#include "platform/virtual_keys.h"
 
 namespace sdl {
 

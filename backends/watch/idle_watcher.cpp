@@ -8,8 +8,7 @@
 #include "backends/session/end_signals.h"
 #include "backends/watch/saver_process.h"
 #include "backends/watch/x_session.h"
-#include "platform/kernel/instance_lock.h"
-#include "platform/kernel/relaunch.h"
+#include "platform/host.h"
 
 namespace watch {
 
@@ -44,10 +43,6 @@ std::optional<unsigned long> msSince(std::optional<SaverProcess::Clock::time_poi
     }
     const auto passed = SaverProcess::Clock::now() - *moment;
     return std::chrono::duration_cast<std::chrono::milliseconds>(passed).count();
-}
-
-std::vector<std::string> saverRunArguments() {
-    return kernel::relaunchArguments((kernel::ownProgramFile() + " /s").c_str()).value();
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ int runWatcher(const std::string& lockDisplayName) {
         std::fprintf(stderr, "vantelle: cannot watch for signals\n");
         return exitNoDisplay;
     }
-    const std::vector<std::string> arguments = saverRunArguments();
+    const std::vector<std::string> arguments = platform::host::saverRunArguments();
     SaverProcess saver;
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
@@ -93,7 +88,8 @@ int runWatcher(const std::string& lockDisplayName) {
             const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd())};
             const std::optional<unsigned long> due = msUntilSaverDue(facts);
             if (due == 0UL) {
-                if (!session->screenSaverSuspended() && !kernel::saverLockHeld(lockDisplayName)) {
+                if (!session->screenSaverSuspended() &&
+                    !platform::host::saverLockHeld(lockDisplayName)) {
                     saver.start(arguments);
                 }
             } else if (due) {

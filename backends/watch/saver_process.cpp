@@ -1,11 +1,10 @@
 #include "backends/watch/saver_process.h"
+#include "platform/host.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <thread>
-
-#include "platform/kernel/relaunch.h"
 
 namespace watch {
 
@@ -17,7 +16,7 @@ constexpr auto stopPoll = std::chrono::milliseconds(20);
 }  // namespace
 
 bool SaverProcess::start(const std::vector<std::string>& arguments) {
-    pid_ = kernel::startOwnExecutable(arguments);
+    pid_ = platform::host::startOwnExecutable(arguments);
     return pid_ > 0;
 }
 

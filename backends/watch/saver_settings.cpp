@@ -1,16 +1,11 @@
 #include "backends/watch/saver_settings.h"
-
-#include "platform/kernel/kernel.h"
-#include "platform/kernel/relaunch.h"
-#include "platform/user/system_parameters.h"
+#include "platform/host.h"
 
 namespace watch {
 
 SaverSettings readSaverSettings() {
-    char saver[144];
-    GetPrivateProfileString("boot", "scrnsave.exe", "", saver, sizeof saver, "system.ini");
-    const bool active = GetProfileInt("windows", "ScreenSaveActive", 1) != 0;
-    return SaverSettings{kernel::namesOwnProgram(saver) && active, user::savedScreenSaveTimeout()};
+    return SaverSettings{platform::host::installedAsScreenSaver(),
+                         platform::host::savedScreenSaveTimeout()};
 }
 
 }  // namespace watch

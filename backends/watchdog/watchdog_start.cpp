@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "backends/watchdog/watchdog_protocol.h"
-#include "platform/kernel/kernel.h"
+#include "platform/host.h"
 
 namespace watchdog {
 
 bool wanted() {
     if (std::getenv(socketVariable) != nullptr)
         return false;
-    return GetPrivateProfileInt("ScreenSaver.Vantelle", "PWProtected", 0, "vantelle.ini") != 0;
+    return platform::host::savedPasswordProtection();
 }
 
 void becomeWatchdog(const std::vector<std::string>& arguments) {

@@ -2,6 +2,7 @@
 // the clock, text helpers, instances and WinExec.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 
 #include "platform/types.h"
@@ -104,6 +105,30 @@ void* LockResource(HGLOBAL resource);
 BOOL FreeResource(HGLOBAL resource);  // FALSE on success, TRUE for a bad handle
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
+// The executable's resources, as its resource script would list them:
+// handed to the kernel once at start-up by the program's resources module.
+// type and name are MAKEINTRESOURCE ids or strings (matched without regard
+// to case). The arrays must outlive every use; a later call replaces the
+// tables, and kernel::reset() keeps them, as they are part of the executable.
+namespace kernel {
+
+struct ResourceEntry {
+    LPCSTR type;
+    LPCSTR name;
+    const void* data;
+    DWORD size;
+};
+
+struct StringEntry {
+    UINT id;
+    LPCSTR text;
+};
+
+void installResources(const ResourceEntry* entries, std::size_t count, const StringEntry* strings,
+                      std::size_t stringCount);
+
+}  // namespace kernel
 
 // --- Time: every reading comes from the backend's clock ---
 DWORD GetCurrentTime();

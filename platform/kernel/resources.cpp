@@ -1,5 +1,5 @@
 // Resources compiled into the executable: lookup, loading, string table.
-#include "platform/kernel/resources.h"
+#include "platform/kernel/kernel.h"
 
 #include <cstdint>
 

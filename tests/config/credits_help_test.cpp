@@ -7,7 +7,7 @@
 #include "config/config_help.h"
 #include "config/credits_dialog.h"
 #include "platform/faults.h"
-#include "platform/kernel/resources.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/help/help_viewer.h"
 #include "tests/config/config_fixture.h"
 #include "tests/config/config_run.h"

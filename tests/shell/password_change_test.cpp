@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/resources.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/help/help_viewer.h"
 #include "resources/dialog_templates.h"
 #include "settings/settings_strings.h"

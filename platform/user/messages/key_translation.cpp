@@ -3,9 +3,9 @@
 
 #include "platform/user/messages/key_translation.h"
 
+#include "platform/us_keyboard.h"
 #include "platform/user/messages/input.h"
 #include "platform/user/messages/message_queue.h"
-#include "platform/us_keyboard.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -32,7 +32,7 @@ std::optional<char> characterOfKey(int key) {
         return std::nullopt;
     }
     if (key >= '0' && key <= '9') {
-        return shift ? shiftedDigits[key - '0'] : static_cast<char>(key);
+        return shift ? platform::shiftedDigits[key - '0'] : static_cast<char>(key);
     }
     if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {
         return static_cast<char>('0' + key - VK_NUMPAD0);
@@ -51,7 +51,7 @@ std::optional<char> characterOfKey(int key) {
         default:
             break;
     }
-    for (const CharacterKey& entry : punctuationKeys) {
+    for (const platform::CharacterKey& entry : platform::punctuationKeys) {
         if (entry.key == key) {
             return shift ? entry.shifted : entry.plain;
         }

@@ -1,4 +1,4 @@
-#include "platform/kernel/resources.h"
+#include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

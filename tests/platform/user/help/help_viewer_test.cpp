@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/kernel/resources.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/help/help_file.h"
 #include "platform/user/help/help_viewer.h"
 #include "platform/user/user_state.h"
