@@ -155,8 +155,9 @@ double oliveShare(const std::vector<std::uint32_t>& pixels) {
 }
 
 // One-pixel stripes shrunk by 1.07 on the saver's screen, from a JPEG (which
-// no reduced scale covers, so it is decoded whole) and from a PNG: resampled
-// in full colour, they show their mean colour; columns dropped, stripes.
+// no reduced scale covers, so it is decoded whole) and from a PNG (its rows
+// streamed, or whole when interlaced): resampled in full colour, they show
+// their mean colour; columns dropped, stripes.
 TEST_F(CompressedPictures, AFinePatternShrunkShowsItsMeanColour) {
     constexpr int width = 300, height = 200;
     picture_files::PngPicture png;
@@ -164,6 +165,8 @@ TEST_F(CompressedPictures, AFinePatternShrunkShowsItsMeanColour) {
     png.height = height;
     const picture_files::RgbPixels stripes = picture_files::redGreenStripes(width, height);
     png.samples.assign(stripes.begin(), stripes.end());
+    picture_files::PngPicture interlaced = png;
+    interlaced.interlaced = true;
     const struct {
         const char* name;
         std::string file;
@@ -171,6 +174,7 @@ TEST_F(CompressedPictures, AFinePatternShrunkShowsItsMeanColour) {
         {"stripes.jpg",
          picture_files::makeJpeg(width, height, stripes, {.quality = 100, .fullChroma = true})},
         {"stripes.imj", picture_files::makePng(png)},
+        {"laced.imj", picture_files::makePng(interlaced)},
     };
     saver.sequencerBusy = 1;
     settings.fullScreen = 1;
