@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "images/bmp_reader.h"
@@ -67,8 +68,9 @@ int loadCompressedAtFit(HWND window, Picture& picture, LPCSTR path, int fitToAre
 
 }  // namespace
 
-int loadPicture(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview) {
-    releasePicture(picture);
+namespace {
+
+int decodeAndFit(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview) {
     if (isJpegName(path) || isImjName(path)) {
         return loadCompressedAtFit(window, picture, path, fitToArea, forPreview);
     }
@@ -77,4 +79,17 @@ int loadPicture(HWND window, Picture& picture, LPCSTR path, int fitToArea, int f
         return -1;
     }
     return fitPicture(window, picture, fitToArea) < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int loadPicture(HWND window, Picture& picture, LPCSTR path, int fitToArea, int forPreview) {
+    releasePicture(picture);
+    // The layer refuses what the host cannot give; should a small allocation
+    // still throw, it fails this picture like any other, not the saver.
+    try {
+        return decodeAndFit(window, picture, path, fitToArea, forPreview);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }

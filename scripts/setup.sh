@@ -23,6 +23,7 @@ packages=(
   libwayland-dev wayland-protocols libxkbcommon-dev sway grim wtype foot
   libxext-dev libxfixes-dev libxcomposite-dev libxtst-dev xcompmgr xwallpaper
   clang-tidy dpkg-dev fakeroot lintian appstream desktop-file-utils
+  mate-backgrounds
 )
 
 [ "${1:-}" = run ] && packages=("${run_packages[@]}")

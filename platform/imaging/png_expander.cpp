@@ -1,6 +1,7 @@
 #include "platform/imaging/png_expander.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <png.h>
@@ -120,6 +121,32 @@ bool readSamples(PngSession& session, DecodedImage& image, std::vector<png_bytep
     return true;
 }
 
+// A picture wanted at another size, its rows one at a time into the
+// resampler, so that only one source row is held. Not for an interlaced
+// picture, whose rows come whole only after its last pass.
+bool readResampled(PngSession& session, const DecodedImage& source, DecodedImage& target,
+                   std::optional<Resampler>& resampler, std::vector<std::uint8_t>& row) {
+    png_structp png = session.png();
+    png_infop info = session.info();
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    askForPlainSamples(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(source.width) * (source.grey ? 1 : 3);
+    if (png_get_rowbytes(png, info) != rowBytes) {
+        return false;
+    }
+    target.allocate();
+    resampler.emplace(source.width, source.height, target);
+    row.resize(rowBytes);
+    for (int y = 0; y < source.height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        resampler->pushRow(row.data());
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
 std::optional<PngHeader> acceptedHeader(PngSession& session, std::size_t fileSize) {
     PngHeader header{};
     if (!session.ready() || !readHeader(session, header) ||
@@ -153,19 +180,32 @@ std::optional<IndexedImage> expandPng(const std::uint8_t* data, std::size_t size
     decoded.width = static_cast<int>(header->width);
     decoded.height = static_cast<int>(header->height);
     decoded.grey = (header->colourType & PNG_COLOR_MASK_COLOR) == 0;
+    const bool resizes =
+        width > 0 && height > 0 && (width != decoded.width || height != decoded.height);
+    if (resizes && !pictureAllowed(static_cast<std::uint64_t>(width),
+                                   static_cast<std::uint64_t>(height), 3, size)) {
+        return std::nullopt;
+    }
+    if (resizes && png_get_interlace_type(session.png(), session.info()) == PNG_INTERLACE_NONE) {
+        DecodedImage target;
+        target.width = width;
+        target.height = height;
+        target.grey = decoded.grey;
+        std::optional<Resampler> resampler;
+        std::vector<std::uint8_t> row;
+        if (!readResampled(session, decoded, target, resampler, row)) {
+            return std::nullopt;
+        }
+        return reduceColours(target);
+    }
     std::vector<png_bytep> rows;
     if (!readSamples(session, decoded, rows)) {
         return std::nullopt;
     }
-    if (width <= 0 || height <= 0 || (width == decoded.width && height == decoded.height)) {
-        return reduceColours(decoded);
+    if (resizes) {
+        rows = {};
+        decoded = resampled(decoded, width, height);
     }
-    if (!pictureAllowed(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), 3,
-                        decoded.sampleCount())) {
-        return std::nullopt;
-    }
-    rows = {};
-    decoded = resampled(decoded, width, height);
     return reduceColours(decoded);
 }
 

@@ -9,6 +9,11 @@ namespace imaging {
 namespace {
 
 constexpr double lobes = 3;
+// A window widened by less than this passes much of what lies near the
+// source's finest detail, which a slight shrink folds into beat stripes
+// (one-pixel stripes shrunk by 1.04 stayed striped); at 1.3 they are gone,
+// for about a tenth of a dB on photographs.
+constexpr double leastShrinkWidening = 1.3;
 
 double lanczos(double x) {
     x = std::abs(x);
@@ -30,7 +35,7 @@ std::uint8_t toByte(float value) {
 
 AxisTaps axisTaps(int sourceLength, int targetLength) {
     const double scale = static_cast<double>(sourceLength) / targetLength;
-    const double widening = std::max(scale, 1.0);
+    const double widening = scale > 1.0 ? std::max(scale, leastShrinkWidening) : 1.0;
     const double reach = lobes * widening;
     AxisTaps taps;
     taps.first.resize(static_cast<std::size_t>(targetLength));

@@ -10,8 +10,8 @@
 namespace imaging {
 
 // Which source pixels make one target pixel along one axis, and how much
-// each weighs: a three-lobed Lanczos window, widened by the shrink factor so
-// that every source pixel counts when shrinking.
+// each weighs: a three-lobed Lanczos window, widened by the shrink factor
+// (by 1.3 at least) so that every source pixel counts when shrinking.
 struct AxisTaps {
     int span = 0;                // taps a target pixel, the widest; shorter ones end in zeros
     std::vector<int> first;      // the first source pixel of each target pixel

@@ -12,6 +12,7 @@
 #include "resources/dialog_templates.h"
 #include "settings/settings_store.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -122,6 +123,31 @@ TEST_F(PreviewPaneTest, ASmallPictureKeepsItsSizeAndIsCentred) {
     EXPECT_EQ(box.top, top);
     EXPECT_EQ(box.right - box.left, 16);
     EXPECT_EQ(box.bottom - box.top, 12);
+}
+
+// A JPEG of one-pixel red and green stripes a little wider than the
+// interior: the preview resamples it in full colour to the interior's
+// width, so it shows olive, their mean, where dropped columns would stripe.
+TEST_F(PreviewPaneTest, AShrunkJpegIsResampledToItsMeanColour) {
+    const int interiorWidth = client.right - 20;
+    const int width = interiorWidth * 15 / 14 / 2 * 2;
+    const int height = width / 2;
+    platform.root().writeFile(
+        "c/pics/stripes.jpg",
+        picture_files::makeJpeg(width, height, picture_files::redGreenStripes(width, height),
+                                {.quality = 100, .fullChroma = true}));
+    draw("stripes.jpg");
+    int olive = 0;
+    const int shownHeight = height * interiorWidth / width;
+    const int top = 10 + (client.bottom - 20 - shownHeight) / 2;
+    for (int y = top + 2; y < top + shownHeight - 2; ++y) {
+        for (int x = 12; x < client.right - 12; ++x) {
+            const std::uint32_t pixel = at(x, y);
+            const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+            olive += std::abs(r - 128) <= 40 && std::abs(g - 128) <= 40 && b <= 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(olive, (shownHeight - 4) * (interiorWidth - 4) * 95 / 100);
 }
 
 TEST_F(PreviewPaneTest, AFailedLoadLeavesTheInteriorBlackAndStillNamesTheFile) {

@@ -104,6 +104,30 @@ TEST_F(WallpaperTest, AJpegIsWrittenAsAn8BitBitmapWithRowsPaddedToFourBytes) {
     EXPECT_EQ(liveCounts(), before);
 }
 
+// The wallpaper is shown at its own size, so its file is the full-size
+// decode: one-pixel stripes stay stripes, nothing is resampled.
+TEST_F(WallpaperTest, AJpegsWallpaperKeepsItsOwnSizeAndPixels) {
+    constexpr int width = 120, height = 40;
+    platform.root().writeFile(
+        "c/pics/stripes.jpg",
+        picture_files::makeJpeg(width, height, picture_files::redGreenStripes(width, height),
+                                {.quality = 100, .fullChroma = true}));
+    apply("stripes.jpg");
+    const std::string file = platform.root().readFile("c/windows/vantelle.bmp");
+    ASSERT_EQ(file.size(), 14u + 40 + 1024 + width * height);
+    EXPECT_EQ(field32(file, 18), static_cast<std::uint32_t>(width));
+    EXPECT_EQ(field32(file, 22), static_cast<std::uint32_t>(height));
+    int striped = 0;
+    for (int x = 0; x < width; ++x) {
+        const auto index = static_cast<std::uint8_t>(file[14 + 40 + 1024 + x]);
+        const auto* entry =
+            reinterpret_cast<const std::uint8_t*>(file.data() + 14 + 40 + 4 * index);
+        const int red = entry[2], green = entry[1];
+        striped += x % 2 == 0 ? red > 200 && green < 60 : green > 200 && red < 60;
+    }
+    EXPECT_EQ(striped, width);
+}
+
 TEST_F(WallpaperTest, ABitmapIsTheWallpaperByItsFullPathAndNoFileIsWritten) {
     writeBmp("c/pics/photo.bmp", 8, 8, 0x123456);
     apply("photo.bmp");

@@ -1,5 +1,5 @@
 // Any bytes as a JPEG file: its size queried, and expanded for the screen at
-// full size and at a reduced scale, and for the preview.
+// full size, shrunk and enlarged, and for the preview.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } requests[] = {
         {JPEG_OPTION_SCREEN, 0, 0},
         {JPEG_OPTION_SCREEN, 24, 16},
+        {JPEG_OPTION_SCREEN, 300, 200},
         {WORD{JPEG_OPTION_SCREEN | JPEG_OPTION_PREVIEW}, 0, 0},
     };
     for (const auto& request : requests) {

@@ -1,6 +1,7 @@
-// Any bytes as an IMJ file, queried and expanded. The CRC of each chunk is
-// made right first: libpng refuses a chunk whose CRC is wrong, which nearly
-// every mutation makes it, and the decoder behind that check is the target.
+// Any bytes as an IMJ file, queried and expanded at its own size, shrunk and
+// enlarged. The CRC of each chunk is made right first: libpng refuses a chunk
+// whose CRC is wrong, which nearly every mutation makes it, and the decoder
+// behind that check is the target.
 #include <zlib.h>
 
 #include <cstddef>
@@ -43,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t information[20];
     IMAGE_QUERY(path, information);
     std::uint8_t palette[1028];
-    HGLOBAL block;
-    if (IMAGE_EXPAND_MEM(path, &block, 0, 0, palette, 257, 2, 0, 0) == 0) {
-        GlobalFree(block);
+    const struct { int width, height; } sizes[] = {{0, 0}, {24, 16}, {300, 200}};
+    for (const auto& wanted : sizes) {
+        HGLOBAL block;
+        if (IMAGE_EXPAND_MEM(path, &block, wanted.width, wanted.height, palette, 257, 2, 0, 0) ==
+            0) {
+            GlobalFree(block);
+        }
     }
     fuzz_drive::expectNothingLeft();
     return 0;

@@ -143,6 +143,54 @@ TEST_F(CompressedPictures, SaverJpegIsSizedAndPlacedAsAtItsFullSize) {
     }
 }
 
+// The share of pixels near the stripes' mean, olive: none in a picture
+// whose columns were dropped, nearly all in one averaged.
+double oliveShare(const std::vector<std::uint32_t>& pixels) {
+    int olive = 0;
+    for (const std::uint32_t pixel : pixels) {
+        const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+        olive += std::abs(red - 128) <= 40 && std::abs(green - 128) <= 40 && blue <= 40 ? 1 : 0;
+    }
+    return static_cast<double>(olive) / static_cast<double>(pixels.size());
+}
+
+// One-pixel stripes shrunk by 1.07 on the saver's screen, from a JPEG (which
+// no reduced scale covers, so it is decoded whole) and from a PNG (its rows
+// streamed, or whole when interlaced): resampled in full colour, they show
+// their mean colour; columns dropped, stripes.
+TEST_F(CompressedPictures, AFinePatternShrunkShowsItsMeanColour) {
+    constexpr int width = 300, height = 200;
+    picture_files::PngPicture png;
+    png.width = width;
+    png.height = height;
+    const picture_files::RgbPixels stripes = picture_files::redGreenStripes(width, height);
+    png.samples.assign(stripes.begin(), stripes.end());
+    picture_files::PngPicture interlaced = png;
+    interlaced.interlaced = true;
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"stripes.jpg",
+         picture_files::makeJpeg(width, height, stripes, {.quality = 100, .fullChroma = true})},
+        {"stripes.imj", picture_files::makePng(png)},
+        {"laced.imj", picture_files::makePng(interlaced)},
+    };
+    saver.sequencerBusy = 1;
+    settings.fullScreen = 1;
+    HWND window = makeWindow(280, 210);
+    for (const auto& c : cases) {
+        Picture picture{};
+        ASSERT_EQ(loadPicture(window, picture, writePicture(c.name, bytesOf(c.file)).c_str(), 1, 0),
+                  0)
+            << c.name;
+        ASSERT_EQ(picture.width, 280) << c.name;
+        ASSERT_EQ(picture.height, 186) << c.name;
+        EXPECT_GT(oliveShare(bitmapPixels(picture.bitmap, 280, 186)), 0.95) << c.name;
+        releasePicture(picture);
+    }
+}
+
 TEST_F(CompressedPictures, BrokenFilesFailAndLeaveNothingBehind) {
     HWND window = makeWindow(64, 48);
     const auto before = liveCounts();

@@ -94,6 +94,14 @@ RgbPixels gradientPhoto(int width, int height) {
     return pixels;
 }
 
+RgbPixels redGreenStripes(int width, int height) {
+    RgbPixels pixels(static_cast<std::size_t>(width) * height * 3, 0);
+    for (std::size_t i = 0; i < pixels.size() / 3; ++i) {
+        pixels[i * 3 + (i % width % 2)] = 255;
+    }
+    return pixels;
+}
+
 std::string exifBlock(int orientation, bool bigEndian) {
     auto word = [&](std::string& out, unsigned value) {
         const char hi = static_cast<char>(value >> 8), lo = static_cast<char>(value & 0xFF);

@@ -14,6 +14,10 @@ using RgbPixels = std::vector<std::uint8_t>;
 // A smooth photo-like picture: crossing gradients with soft ripples.
 RgbPixels gradientPhoto(int width, int height);
 
+// Columns one pixel wide, pure red and pure green in turn: shrunk by
+// dropping columns it stays striped, averaged it is olive (128, 128, 0).
+RgbPixels redGreenStripes(int width, int height);
+
 enum class JpegColour { rgb, grey, cmyk, adobeCmyk };
 
 struct JpegOptions {
