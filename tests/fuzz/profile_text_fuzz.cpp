@@ -1,6 +1,6 @@
 // Any bytes as a profile file, then edits steered by the input: a value
-// written reads back, also after the text is formatted and parsed again; a
-// deleted key is gone; the lines the edits did not touch stay.
+// written reads back, from the editor and from the saved text parsed again;
+// a deleted key is gone.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,7 @@ std::string valueFrom(const std::string& raw) {
     return kernel::trimBlanks(value);
 }
 
+// What a fresh reader of the text the editor keeps finds there.
 std::optional<std::string> lookUp(const kernel::ProfileText& text, const std::string& section,
                                   const std::string& key) {
     kernel::ProfileIndex index(text);
@@ -45,23 +46,25 @@ std::optional<std::string> lookUp(const kernel::ProfileText& text, const std::st
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_input::Reader input(data, size);
-    kernel::ProfileText text = kernel::parseProfile(input.piece());
+    kernel::ProfileEditor editor(kernel::parseProfile(input.piece()));
     while (!input.empty()) {
         const std::uint8_t operation = input.byte();
         const std::string section = nameFrom(input.piece());
         const std::string key = nameFrom(input.piece());
         if (operation % 3 == 0) {
             const std::string value = valueFrom(input.piece());
-            kernel::setValue(text, section, key, value);
-            check(lookUp(text, section, key) == value, "a written value reads back");
-            const kernel::ProfileText again = kernel::parseProfile(kernel::formatProfile(text));
-            check(lookUp(again, section, key) == value, "it reads back from the saved text");
+            editor.setValue(section, key, value);
+            check(editor.find(section, key) == value, "a written value reads back");
+            const kernel::ProfileText saved =
+                kernel::parseProfile(kernel::formatProfile(editor.text()));
+            check(lookUp(saved, section, key) == value, "it reads back from the saved text");
         } else if (operation % 3 == 1) {
-            kernel::deleteKey(text, section, key);
-            check(!lookUp(text, section, key), "a deleted key is gone");
+            editor.deleteKey(section, key);
+            check(!editor.find(section, key), "a deleted key is gone");
+            check(!lookUp(editor.text(), section, key), "also for a fresh reader");
         } else {
-            kernel::deleteSection(text, section);
-            check(!lookUp(text, section, key), "a deleted section has no keys");
+            editor.deleteSection(section);
+            check(!editor.find(section, key), "a deleted section has no keys");
         }
     }
     return 0;
