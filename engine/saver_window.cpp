@@ -189,6 +189,8 @@ LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         showPanel(window);
     }
     const std::int32_t remaining = saver.TickCountdown;
+    // The count keeps falling while a transition runs; held at its lowest
+    // value, as a wrap to the highest would stall the slideshow for years.
     if (saver.TickCountdown > INT32_MIN) {
         --saver.TickCountdown;
     }
