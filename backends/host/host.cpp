@@ -20,6 +20,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/relaunch.h"
 #include "platform/platform.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/user.h"
 #include "platform/user/windows/window_table.h"
 
@@ -112,6 +113,18 @@ int callEntry(ProgramEntry entry, StartedProgram& program) {
     }
 }
 
+// A script that ends while a dialog waits for an answer has lost its way:
+// nothing would ever answer it.
+std::optional<std::string> dialogLeftOpen() {
+    const HWND dialog = user::openModalDialog();
+    if (!dialog)
+        return std::nullopt;
+    char caption[128] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    return "vantelle: the script ended with the dialog '" + headless::printableText(caption) +
+           "' still open";
+}
+
 int runHeadless(const HostOptions& options, const std::vector<std::string>& arguments,
                 ProgramEntry entry) {
     std::vector<headless::ScriptStep> steps;
@@ -151,6 +164,10 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
         if (!ended.message.empty())
             std::fprintf(stderr, "%s\n", ended.message.c_str());
         exitCode = ended.exitCode;
+        if (const auto message = ended.exitCode == headless::kScriptEndedExitCode ? dialogLeftOpen()
+                                                                                  : std::nullopt) {
+            exitCode = refuse(*message);
+        }
     }
     platform::setBackend(nullptr);
     return exitCode;
