@@ -12,12 +12,15 @@
 namespace platform {
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Close };
+    // Moved: the desktop moved desktop window `window` (its frame, a drag);
+    // x, y are where its client area (a bare popup: the window) now is.
+    enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Close, Moved };
     Kind kind = Kind::KeyDown;
-    int virtualKey = 0;  // VK_ code for key events
-    char character = 0;  // for Char
-    int x = 0, y = 0;    // screen position for mouse events
-    int button = 0;      // 0 left, 1 right, 2 middle
+    int virtualKey = 0;        // VK_ code for key events
+    char character = 0;        // for Char
+    int x = 0, y = 0;          // screen position for mouse events
+    int button = 0;            // 0 left, 1 right, 2 middle
+    std::uint16_t window = 0;  // for Moved: the DesktopWindow's id
 };
 
 // PCM as sndPlaySound found it: interleaved samples, 8-bit unsigned or
@@ -46,6 +49,8 @@ struct DesktopWindow {
     std::string title;
     bool captioned = false;                 // decorated; otherwise a bare popup above the rest
     bool active = false;                    // the layer's active window: the desktop's focus
+    bool dialog = false;                    // a dialog box (none is resizable)
+    bool modal = false;                     // its owner is disabled while it is open
     RECT client{};                          // on the layer's screen
     const std::uint32_t* pixels = nullptr;  // the client area, XRGB
     int stride = 0;                         // pixels from one row to the next
@@ -88,6 +93,10 @@ class Backend {
     // The window's changed rectangles, in its client coordinates.
     virtual void presentWindow(const DesktopWindow&, const std::vector<RECT>& /*changed*/) {}
     virtual void closeWindow(std::uint16_t /*id*/) {}
+
+    // The dots per inch that fonts, and with them dialogs, are sized for:
+    // the desktop's own setting, or what the user asked for.
+    virtual int logicalDpi() { return 96; }
 
     virtual void showCursor(bool visible) = 0;
     virtual void warpCursor(int x, int y) = 0;

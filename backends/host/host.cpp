@@ -12,6 +12,7 @@
 #include "backends/headless/script_driver.h"
 #include "backends/headless/sound_log.h"
 #include "backends/host/host_options.h"
+#include "backends/screen/logical_dpi.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
@@ -152,6 +153,7 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     headless::SoundLoggingBackend backend(width, height, start, options.clockMs.value_or(0),
                                           log.get());
     backend.spanMonitors(options.monitors);
+    backend.setLogicalDpi(screen::logicalDpi(options.dpi, std::nullopt, nullptr));
     headless::ScriptDriver driver(std::move(steps));
     backend.setDriver(&driver);
     platform::start(backend);
@@ -199,6 +201,7 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     // only the saver takes the screen, or the window it is given.
     const bool saver = isSaverSwitch(options.programCommandLine);
     sdlOptions.desktopWindows = !saver;
+    sdlOptions.dpi = options.dpi;
     if (saver) {
         sdlOptions.hostedWindow = options.windowId;
         sdlOptions.rootWindow = options.rootWindow;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/kernel/kernel.h"
+#include "platform/platform.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/windows/window_table.h"
@@ -11,7 +12,6 @@ namespace user {
 
 namespace {
 
-constexpr int screenDpi = 96;
 constexpr int pointsPerInch = 72;
 
 struct BaseUnits {
@@ -41,7 +41,8 @@ HFONT templateFont(const DialogTemplate& dialogTemplate) {
     if (dialogTemplate.pointSize <= 0 || dialogTemplate.faceName == nullptr) {
         return HFONT();
     }
-    const int height = (dialogTemplate.pointSize * screenDpi + pointsPerInch / 2) / pointsPerInch;
+    const int height =
+        (dialogTemplate.pointSize * platform::logicalDpi() + pointsPerInch / 2) / pointsPerInch;
     return CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
                       dialogTemplate.faceName);
 }
