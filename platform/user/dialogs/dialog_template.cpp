@@ -41,8 +41,10 @@ HFONT templateFont(const DialogTemplate& dialogTemplate) {
     if (dialogTemplate.pointSize <= 0 || dialogTemplate.faceName == nullptr) {
         return HFONT();
     }
-    const int height =
-        (dialogTemplate.pointSize * platform::logicalDpi() + pointsPerInch / 2) / pointsPerInch;
+    // The height at the base DPI, scaled: every DPI then gives the dialogs
+    // that size's multiple, as the rest of the layer's sizes are.
+    const int height = platform::scaledForDpi(
+        (dialogTemplate.pointSize * platform::kBaseDpi + pointsPerInch / 2) / pointsPerInch);
     return CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
                       dialogTemplate.faceName);
 }
