@@ -192,29 +192,42 @@ class DesktopWindowsUnderOpenbox : public e2e::XDisplayTest {
 TEST_F(DesktopWindowsUnderOpenbox, ADropDownOpensRightBelowItsFieldBeforeAndAfterADrag) {
     const RECT place = field();
     ASSERT_GT(place.bottom, place.top);
-    const auto opensBelowField = [&](const char* when) {
+    // Below the field, one pixel below its bottom edge; above it, its
+    // bottom edge one pixel above the field's top, when the screen ends
+    // first.
+    const auto opensBesideField = [&](bool below, const char* when) {
         const auto dialog = windowOnceShown(desktop::kMainTitle);
         ASSERT_TRUE(dialog);
         ASSERT_EQ(xdotool({"windowfocus", "--sync", std::to_string(dialog->id), "key", "F4"}), 0);
         const auto list = windowOnceShown("");
         ASSERT_TRUE(list) << when;
         EXPECT_EQ(list->x, dialog->x + place.left) << when;
-        EXPECT_EQ(list->y, dialog->y + place.bottom) << when << ": one pixel below the field";
+        if (below)
+            EXPECT_EQ(list->y, dialog->y + place.bottom) << when;
+        else
+            EXPECT_EQ(list->y + list->height, dialog->y + place.top) << when;
         ASSERT_EQ(xdotool({"key", "Escape"}), 0);
         ASSERT_TRUE(goneWithin("")) << when;
+    };
+    const auto drag = [&](int x, int y) {
+        const auto before = windowOnceShown(desktop::kMainTitle);
+        ASSERT_TRUE(before);
+        ASSERT_EQ(xdotool({"windowmove", "--sync", std::to_string(before->id), std::to_string(x),
+                           std::to_string(y)}),
+                  0);
+        const auto after = windowOnceShown(desktop::kMainTitle);
+        ASSERT_TRUE(after);
+        ASSERT_NE(after->y, before->y) << "the dialog moved";
     };
     // The list box has the focus; Tab goes to the drop-down.
     ASSERT_EQ(
         xdotool({"search", "--name", desktop::kMainTitle, "windowfocus", "--sync", "key", "Tab"}),
         0);
-    opensBelowField("in the frame the manager put around the dialog");
-    const auto before = windowOnceShown(desktop::kMainTitle);
-    ASSERT_TRUE(before);
-    ASSERT_EQ(xdotool({"windowmove", "--sync", std::to_string(before->id), "300", "250"}), 0);
-    const auto after = windowOnceShown(desktop::kMainTitle);
-    ASSERT_TRUE(after);
-    ASSERT_NE(after->x, before->x) << "the dialog moved";
-    opensBelowField("after the dialog was moved");
+    opensBesideField(true, "in the frame the manager put around the dialog");
+    drag(300, 250);
+    opensBesideField(true, "after the dialog was moved");
+    drag(300, 480 - 150);
+    opensBesideField(false, "near the bottom of the screen");
 }
 
 TEST_F(DesktopWindowsUnderOpenbox, DialogsTellTheManagerWhatTheyAre) {
