@@ -67,7 +67,8 @@ TEST_F(DesktopWindowsOnX, EachDialogIsAnXWindowAndKeysMoveTheFocusAndPressButton
         << "the client area at the place the dialog gave itself";
     EXPECT_NE(screen.at(desktop::kClientLeft - 1, desktop::kClientTop + 1), face)
         << "the desktop, not the layer, draws the frame";
-    EXPECT_NE(waitForWindow(desktop::kSubTitle), 0) << "no sub-dialog yet";
+    EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", desktop::kSubTitle}), 0)
+        << "no sub-dialog yet";
 
     // The list has the focus: two items down, then Tab to the drop-down
     // list, which F4 opens as a bare window of its own, and two items down
