@@ -128,8 +128,13 @@ class DesktopWindowsUnderOpenbox : public e2e::XDisplayTest {
     void SetUp() override {
         if (!requireTools({"openbox", "xprop"}) || !startDisplay(640, 480) || !connectClient())
             return;
-        environment_ = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
-                        "LSAN_OPTIONS=detect_leaks=0"};
+        environment_ = {"DISPLAY=" + display_->name(),
+                        "SDL_AUDIODRIVER=dummy",
+                        "LSAN_OPTIONS=detect_leaks=0",
+                        "HOME=" + folder_.path().string(),
+                        "XDG_CONFIG_HOME=" + (folder_.path() / "config").string(),
+                        "XDG_CACHE_HOME=" + (folder_.path() / "cache").string(),
+                        "XDG_DATA_HOME=" + (folder_.path() / "data").string()};
         manager_ = std::make_unique<e2e::Process>(
             std::vector<std::string>{"openbox", "--sm-disable"}, environment_);
         for (int attempt = 0; attempt < 200 && !other_->windowManagerRunning(); ++attempt)
