@@ -31,10 +31,27 @@ constexpr COLORREF panelCyan = RGB(0, 255, 255);
 constexpr COLORREF panelRed = RGB(255, 0, 0);
 constexpr COLORREF panelWhite = RGB(255, 255, 255);
 
+// A size of the layout for the System font as measured.
+int scaled(int pixels) {
+    return (pixels * panelLayout.fontHeight + panelFontHeight / 2) / panelFontHeight;
+}
+
+void measureSystemFont() {
+    const HDC dc = GetDC(HWND());
+    TEXTMETRIC metrics{};
+    if (dc && GetTextMetrics(dc, &metrics) && metrics.tmHeight > 0) {
+        panelLayout.fontHeight = metrics.tmHeight;
+    }
+    if (dc) {
+        ReleaseDC(HWND(), dc);
+    }
+}
+
 RECT cellAt(int column, int top) {
-    return RECT{static_cast<std::int16_t>(cellWidth * column), static_cast<std::int16_t>(top),
-                static_cast<std::int16_t>(cellWidth * column + cellWidth),
-                static_cast<std::int16_t>(top + cellHeight)};
+    return RECT{static_cast<std::int16_t>(scaled(cellWidth * column)),
+                static_cast<std::int16_t>(scaled(top)),
+                static_cast<std::int16_t>(scaled(cellWidth * column + cellWidth)),
+                static_cast<std::int16_t>(scaled(top + cellHeight))};
 }
 
 void drawText(HDC dc, int x, int y, const char* text) {
@@ -49,14 +66,14 @@ void drawTimeLine(HDC dc, int centre) {
     }
     char text[panelTextSize];
     formatPanelTime(text, local->tm_hour, local->tm_min, local->tm_sec);
-    drawText(dc, centre, timeTop + textDrop, text);
+    drawText(dc, centre, scaled(timeTop + textDrop), text);
 }
 
 void drawWeekdayInitials(HDC dc) {
     SetTextColor(dc, panelRed);
     for (int i = 0; i < weekdayCellCount; ++i) {
         const RECT& cell = panelLayout.weekdayCells[i];
-        TextOut(dc, cell.right, cell.top + textDrop, weekdayName(i), 2);
+        TextOut(dc, cell.right, cell.top + scaled(textDrop), weekdayName(i), 2);
     }
 }
 
@@ -70,7 +87,8 @@ void drawDayNumbers(HDC dc, const ShownDate& date) {
         if (k == shownCell) {
             SetTextColor(dc, panelCyan);
         }
-        TextOut(dc, cell.right, cell.top + textDrop, panelLayout.dayLabels[k - firstCell + 1], 2);
+        TextOut(dc, cell.right, cell.top + scaled(textDrop),
+                panelLayout.dayLabels[k - firstCell + 1], 2);
         if (k == shownCell) {
             SetTextColor(dc, panelWhite);
         }
@@ -80,16 +98,19 @@ void drawDayNumbers(HDC dc, const ShownDate& date) {
 }  // namespace
 
 void placePanel(Picture& panel, int clientWidth, int clientHeight) {
+    measureSystemFont();
+    // The margins beside the panel stay as they are: the picture's fit
+    // leaves the same room.
     int strip = 3 * (clientWidth / 10);
-    if (stripMinimum > strip) {
-        strip = stripMinimum;
+    if (scaled(panelWidth) + stripMinimum - panelWidth > strip) {
+        strip = scaled(panelWidth) + stripMinimum - panelWidth;
     }
-    const int margin = (strip - panelWidth) / 2;
-    panel.width = panelWidth;
-    panel.height = panelHeight;
+    const int margin = (strip - scaled(panelWidth)) / 2;
+    panel.width = static_cast<std::int16_t>(scaled(panelWidth));
+    panel.height = static_cast<std::int16_t>(scaled(panelHeight));
     panel.bounds = RECT{static_cast<std::int16_t>(clientWidth - strip + margin),
                         static_cast<std::int16_t>(margin), static_cast<std::int16_t>(clientWidth),
-                        static_cast<std::int16_t>(clientHeight - margin - panelHeight)};
+                        static_cast<std::int16_t>(clientHeight - margin - panel.height)};
     panel.dx = 0;
     panel.dy = 2;
     panel.x = static_cast<std::int16_t>(panel.bounds.left + 2);
@@ -97,6 +118,7 @@ void placePanel(Picture& panel, int clientWidth, int clientHeight) {
 }
 
 int layoutPanel(HWND) {
+    measureSystemFont();
     for (int i = 0; i < weekdayCellCount; ++i) {
         panelLayout.weekdayCells[i] = cellAt(i, weekdayRowTop);
     }
@@ -107,7 +129,7 @@ int layoutPanel(HWND) {
     for (int i = 0; i < dayLabelCount; ++i) {
         std::snprintf(panelLayout.dayLabels[i], sizeof panelLayout.dayLabels[i], "%2d", i);
     }
-    panelLayout.panelCopyHeight = panelHeight;
+    panelLayout.panelCopyHeight = static_cast<std::int16_t>(scaled(panelHeight));
     return 0;
 }
 
@@ -126,7 +148,7 @@ int drawPanel(HWND) {
     }
     char title[panelTextSize];
     formatPanelTitle(title, shownDate.shownYear, shownDate.shownMonth, shownDate.shownDay);
-    drawText(dc, panel.width / 2, titleTop + textDrop, title);
+    drawText(dc, panel.width / 2, scaled(titleTop + textDrop), title);
     SetTextAlign(dc, TA_RIGHT | TA_TOP);
     drawWeekdayInitials(dc);
     drawDayNumbers(dc, shownDate);
@@ -140,8 +162,8 @@ void showPanel(HWND window) {
     }
     const Picture& panel = saver.panelPicture;
     const int rows = panelLayout.panelCopyHeight;
-    BitBlt(saver.panelWorkDC, panel.dx, panel.dy, panelWidth, rows, panel.dc, 0, 0, SRCCOPY);
-    BitBlt(screen, panel.x, panel.y, panelWidth + panel.dx, rows + panel.dy, saver.panelWorkDC, 0,
+    BitBlt(saver.panelWorkDC, panel.dx, panel.dy, panel.width, rows, panel.dc, 0, 0, SRCCOPY);
+    BitBlt(screen, panel.x, panel.y, panel.width + panel.dx, rows + panel.dy, saver.panelWorkDC, 0,
            0, SRCCOPY);
     ReleaseDC(window, screen);
 }

@@ -1,5 +1,7 @@
 // The calendar panel: a 168 x 180 picture of the time, the shown date and its
-// month, drawn off screen and copied to a strip along the right edge.
+// month, drawn off screen and copied to a strip along the right edge. Its
+// pixel layout is drawn for a System font 16 pixels high; a larger font (a
+// higher DPI) enlarges every size of it in proportion.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +9,9 @@
 #include "images/picture.h"
 #include "platform/win.h"
 
-constexpr int panelWidth = 168;
+constexpr int panelWidth = 168;  // with the System font 16 pixels high
 constexpr int panelHeight = 180;
+constexpr int panelFontHeight = 16;
 constexpr int weekdayCellCount = 7;
 constexpr int dayCellCount = 42;  // six rows of seven, Sunday first
 constexpr int dayLabelCount = 32;
@@ -17,8 +20,9 @@ constexpr int panelTextSize = 32;
 struct PanelLayout {
     RECT weekdayCells[weekdayCellCount];
     RECT dayCells[dayCellCount];
-    char dayLabels[dayLabelCount][3];  // "%2d" of the index
-    std::int16_t panelCopyHeight;      // panel rows copied to the screen
+    char dayLabels[dayLabelCount][3];           // "%2d" of the index
+    std::int16_t panelCopyHeight;               // panel rows copied to the screen
+    std::int16_t fontHeight = panelFontHeight;  // the System font's, as measured
 
     void reset();
 };

@@ -38,7 +38,7 @@ void fillCollectionList() {
 void startTableWith(LPCSTR name) {
     settings.numberOfCollections = 1;
     settings.currentCollection = 0;
-    setCollection(settings.collections[0], name, settings.imageDirectory);
+    setPlaceholderCollection(settings.collections[0], name, settings.imageDirectory);
 }
 
 void removeFromTable(int index) {
@@ -91,6 +91,12 @@ BOOL chooseCollection() {
 
 }  // namespace
 
+void setPlaceholderCollection(Collection& collection, LPCSTR name, LPCSTR directory) {
+    constexpr int longestStoredForm = pathSize - 1;  // "name, directory"
+    const bool fits = lstrlen(name) + 2 + lstrlen(directory) <= longestStoredForm;
+    setCollection(collection, name, fits ? directory : "");
+}
+
 bool hasCurrentCollection() {
     return settings.currentCollection >= 0 &&
            settings.currentCollection < settings.numberOfCollections;
@@ -119,7 +125,8 @@ void findCollectionOfDirectory() {
     } else {
         return;  // a full table: the directory gets no collection of its own
     }
-    setCollection(settings.collections[slot], nameForShownDirectory(), settings.imageDirectory);
+    setPlaceholderCollection(settings.collections[slot], nameForShownDirectory(),
+                             settings.imageDirectory);
     settings.currentCollection = static_cast<std::int16_t>(slot);
     SendMessage(configDialog.collectionList, CB_INSERTSTRING, static_cast<WPARAM>(slot),
                 reinterpret_cast<LPARAM>(collectionName(settings.collections[slot])));

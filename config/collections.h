@@ -4,9 +4,15 @@
 #pragma once
 
 #include "platform/win.h"
+#include "settings/settings_store.h"
 
 constexpr char unnamedCollectionName[] = "Unnamed";
 constexpr char noneCollectionName[] = "None";
+
+// A collection named "Unnamed" or "None": the name is never cut, or the
+// collection would stop being one. When it does not fit beside directory in
+// the stored form, the collection keeps no directory rather than a cut one.
+void setPlaceholderCollection(Collection& collection, LPCSTR name, LPCSTR directory);
 
 // Whether currentCollection names an entry of the table.
 bool hasCurrentCollection();

@@ -65,6 +65,9 @@ bool showDirectory(LPCSTR path) {
 void fillFileList(PatternOrder order) {
     static constexpr LPCSTR picFirst[] = {"*.pic", "*.jpg", "*.imj", "*.bmp"};
     static constexpr LPCSTR bmpFirst[] = {"*.bmp", "*.pic", "*.jpg", "*.imj"};
+    // A pattern refused as too long for its directory lists nothing: the
+    // list must not keep the files of the directory before.
+    SendMessage(configDialog.fileList, LB_RESETCONTENT, 0, 0);
     for (LPCSTR pattern : order == PatternOrder::PicFirst ? picFirst : bmpFirst) {
         char path[pathSize];
         copyText(path, joinPath(settings.imageDirectory, pattern));

@@ -122,7 +122,7 @@ BOOL nameCollection() {
     if (result == 1) {
         applyTypedName();
     } else if (wasUnnamed) {
-        setCollection(current(), unnamedCollectionName, collectionDirectory(current()));
+        setPlaceholderCollection(current(), unnamedCollectionName, collectionDirectory(current()));
     }
     SendMessage(configDialog.collectionList, CB_SETCURSEL,
                 static_cast<WPARAM>(settings.currentCollection), 0);

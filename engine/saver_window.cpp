@@ -84,7 +84,8 @@ void createSurfaces(HWND window, HDC screen) {
     const int height = client.bottom - client.top;
     Picture& panel = saver.panelPicture;
     placePanel(panel, width, height);
-    panel.dc = createBlackSurface(screen, panelWidth, panelHeight, panel.bitmap, panel.savedBitmap);
+    panel.dc =
+        createBlackSurface(screen, panel.width, panel.height, panel.bitmap, panel.savedBitmap);
     saver.panelWorkDC = createBlackSurface(screen, width, height, saver.panelWorkBitmap,
                                            saver.panelWorkSavedBitmap);
 }

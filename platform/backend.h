@@ -12,13 +12,16 @@
 namespace platform {
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Close, Wheel };
+    // Moved: the desktop moved desktop window `window` (its frame, a drag);
+    // x, y are where its client area (a bare popup: the window) now is.
+    enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Close, Wheel, Moved };
     Kind kind = Kind::KeyDown;
-    int virtualKey = 0;  // VK_ code for key events
-    char character = 0;  // for Char
-    int x = 0, y = 0;    // screen position for mouse events
-    int button = 0;      // 0 left, 1 right, 2 middle
-    int wheelSteps = 0;  // for Wheel, at x, y: notches, positive away from the user
+    int virtualKey = 0;        // VK_ code for key events
+    char character = 0;        // for Char
+    int x = 0, y = 0;          // screen position for mouse events
+    int button = 0;            // 0 left, 1 right, 2 middle
+    int wheelSteps = 0;        // for Wheel, at x, y: notches, positive away from the user
+    std::uint16_t window = 0;  // for Moved: the DesktopWindow's id
 };
 
 // PCM as sndPlaySound found it: interleaved samples, 8-bit unsigned or
@@ -47,6 +50,8 @@ struct DesktopWindow {
     std::string title;
     bool captioned = false;                 // decorated; otherwise a bare popup above the rest
     bool active = false;                    // the layer's active window: the desktop's focus
+    bool dialog = false;                    // a dialog box (none is resizable)
+    bool modal = false;                     // its owner is disabled while it is open
     RECT client{};                          // on the layer's screen
     const std::uint32_t* pixels = nullptr;  // the client area, XRGB
     int stride = 0;                         // pixels from one row to the next
@@ -96,6 +101,10 @@ class Backend {
     virtual bool keptPasswordDelay(unsigned& /*wrongInARow*/, std::uint32_t& /*msLeft*/) {
         return false;
     }
+
+    // The dots per inch that fonts, and with them dialogs, are sized for:
+    // the desktop's own setting, or what the user asked for.
+    virtual int logicalDpi() { return 96; }
 
     virtual void showCursor(bool visible) = 0;
     virtual void warpCursor(int x, int y) = 0;

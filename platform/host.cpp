@@ -5,6 +5,7 @@
 #include "platform/kernel/instance_lock.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/relaunch.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/system_parameters.h"
 #include "platform/user/user.h"
 #include "platform/user/windows/window_table.h"
@@ -63,6 +64,15 @@ void destroyProgramWindows() {
         if (IsWindow(window))
             DestroyWindow(window);
     }
+}
+
+std::optional<std::string> openModalDialogCaption() {
+    const HWND dialog = user::openModalDialog();
+    if (!dialog)
+        return std::nullopt;
+    char caption[128] = "";
+    GetWindowText(dialog, caption, sizeof caption);
+    return std::string(caption);
 }
 
 }  // namespace platform::host

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,8 @@ bool savedPasswordProtection();
 // As at the end of a session: the program's top-level windows are
 // destroyed with their children, so their owners release what they hold.
 void destroyProgramWindows();
+// The caption of the modal dialog (or message box) that waits for an answer,
+// if one does.
+std::optional<std::string> openModalDialogCaption();
 
 }  // namespace platform::host

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <algorithm>
+
 #include "platform/ctl3d/ctl3d_look.h"
 #include "platform/faults.h"
 #include "platform/gdi/gdi_state.h"
@@ -18,9 +20,24 @@ void reset() {
     clearFaults();
 }
 
+namespace {
+
+int dpi = kBaseDpi;
+
+}  // namespace
+
 void start(Backend& backend) {
     setBackend(&backend);
+    dpi = std::clamp(backend.logicalDpi(), kBaseDpi / 2, kBaseDpi * 5);
     reset();
+}
+
+int logicalDpi() {
+    return dpi;
+}
+
+int scaledForDpi(int pixels) {
+    return (pixels * dpi + kBaseDpi / 2) / kBaseDpi;
 }
 
 }  // namespace platform

@@ -14,4 +14,11 @@ void reset();
 // read the screen's size read this backend's.
 void start(Backend& backend);
 
+constexpr int kBaseDpi = 96;  // what every size of the layer is given for
+// The backend's logical DPI, read once at start (kBaseDpi before), held to
+// what fonts can be made at.
+int logicalDpi();
+// Pixels given at kBaseDpi, at the logical DPI.
+int scaledForDpi(int pixels);
+
 }  // namespace platform

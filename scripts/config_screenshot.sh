@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Headless pictures of the configuration dialog, its lists filled from the
-# sample pictures, of its help and Credits, and of the saver showing them, as
+# sample pictures (also at 192 dpi), of its help and Credits, and of the saver showing them, as
 # the README shows them:
 # config_screenshot.sh [OUT_DIR] (default docs/screenshots).
 set -euo pipefail
@@ -49,7 +49,11 @@ key escape
 key escape
 SCRIPT
 build/vantelle --headless --root="$root" --script="$root/dialog.script" /c || [ $? -eq 1 ]
+# The same dialog on a desktop of 192 dots per inch, on a screen twice as large.
+printf 'wait 300\nshot %s\nkey escape\n' "$shots/configuration_192dpi.png" >"$root/large.script"
+build/vantelle --headless --dpi=192 --screen=1280x960 --root="$root" --script="$root/large.script" \
+  /c || [ $? -eq 1 ]
 printf 'wait 5000\nshot %s\nkey escape\n' "$(realpath "$out")/saver.png" >"$root/saver.script"
 build/vantelle --headless --screen=480x360 --root="$root" --clock=2026-12-20T16:30:00 \
   --script="$root/saver.script" /s
-ls -l "$out"/configuration.png "$out"/help.png "$out"/credits.png "$out"/saver.png
+ls -l "$out"/configuration.png "$out"/configuration_192dpi.png "$out"/help.png "$out"/credits.png "$out"/saver.png

@@ -60,6 +60,9 @@ class HeadlessBackend : public platform::Backend {
     void showCursor(bool visible) override { cursorVisible_ = visible; }
     void warpCursor(int x, int y) override;
     void grabInput(bool grab) override { inputGrabbed_ = grab; }
+    int logicalDpi() override { return dpi_; }
+    // Before platform::start, which reads it.
+    void setLogicalDpi(int dpi) { dpi_ = dpi; }
 
     // The last presented frame on the whole screen, XRGB, row-major.
     const std::vector<std::uint32_t>& screen() const { return screen_; }
@@ -97,6 +100,7 @@ class HeadlessBackend : public platform::Backend {
     POINT cursor_;
     bool cursorVisible_ = true;
     bool inputGrabbed_ = false;
+    int dpi_ = 96;
     std::vector<SoundCall> soundCalls_;
 };
 

@@ -15,6 +15,7 @@
 #include "backends/headless/sound_log.h"
 #include "backends/host/first_run_samples.h"
 #include "backends/host/host_options.h"
+#include "backends/screen/logical_dpi.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
@@ -103,6 +104,16 @@ int callEntry(ProgramEntry entry, StartedProgram& program) {
     }
 }
 
+// A script that ends while a dialog waits for an answer has lost its way:
+// nothing would ever answer it.
+std::optional<std::string> dialogLeftOpen() {
+    const auto caption = platform::host::openModalDialogCaption();
+    if (!caption)
+        return std::nullopt;
+    return "vantelle: the script ended with the dialog '" + headless::printableText(*caption) +
+           "' still open";
+}
+
 int runHeadless(const HostOptions& options, const std::vector<std::string>& arguments,
                 ProgramEntry entry) {
     std::vector<headless::ScriptStep> steps;
@@ -130,6 +141,7 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
     headless::SoundLoggingBackend backend(width, height, start, options.clockMs.value_or(0),
                                           log.get());
     backend.spanMonitors(options.monitors);
+    backend.setLogicalDpi(screen::logicalDpi(options.dpi, std::nullopt, nullptr));
     headless::ScriptDriver driver(std::move(steps));
     backend.setDriver(&driver);
     platform::start(backend);
@@ -142,6 +154,10 @@ int runHeadless(const HostOptions& options, const std::vector<std::string>& argu
         if (!ended.message.empty())
             std::fprintf(stderr, "%s\n", ended.message.c_str());
         exitCode = ended.exitCode;
+        if (const auto message = ended.exitCode == headless::kScriptEndedExitCode ? dialogLeftOpen()
+                                                                                  : std::nullopt) {
+            exitCode = refuse(*message);
+        }
     }
     platform::setBackend(nullptr);
     return exitCode;
@@ -173,6 +189,7 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     // only the saver takes the screen, or the window it is given.
     const bool saver = isSaverSwitch(options.programCommandLine);
     sdlOptions.desktopWindows = !saver;
+    sdlOptions.dpi = options.dpi;
     if (saver) {
         sdlOptions.hostedWindow = options.windowId;
         sdlOptions.rootWindow = options.rootWindow;

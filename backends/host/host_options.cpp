@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "backends/headless/printable_text.h"
+#include "backends/screen/logical_dpi.h"
 
 namespace host {
 
@@ -150,6 +151,12 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             if (!parseMilliseconds(*v, ms))
                 return bad("expected milliseconds from 0 to 4294967295");
             options.clockMs = ms;
+        } else if (auto v = valueOf(a, "dpi")) {
+            std::uint32_t dpi = 0;
+            if (!parseMilliseconds(*v, dpi) || dpi < screen::kMinimumDpi ||
+                dpi > screen::kMaximumDpi)
+                return bad("expected dots per inch from 48 to 480");
+            options.dpi = static_cast<int>(dpi);
         } else if (auto v = valueOf(a, "sound-log")) {
             if (v->empty())
                 return bad("expected a file");

@@ -26,6 +26,7 @@ struct HostOptions {
     std::vector<screen::Monitor> monitors;  // headless: within the screen, the primary first
     unsigned long windowId = 0;             // sdl: draw into this window of another client's
     bool rootWindow = false;                // sdl: draw into the root window
+    int dpi = 0;                            // the logical DPI; 0: the desktop's (headless: 96)
     std::string programCommandLine;         // the program's arguments joined with blanks
 };
 

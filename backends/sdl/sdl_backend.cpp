@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/screen/logical_dpi.h"
 #include "backends/screen/monitor_layout.h"
 #include "backends/sdl/hosted_window.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_surface_presenter.h"
+#include "backends/sdl/x11_desktop_window.h"
+#include "backends/sdl/x11_dpi.h"
 #include "backends/sdl/x11_grab.h"
 #include "backends/sdl/x11_key_presses.h"
 #include "backends/sdl/x11_monitors.h"
@@ -85,6 +88,7 @@ class SdlBackend : public platform::Backend {
     bool keptPasswordDelay(unsigned& wrongInARow, std::uint32_t& msLeft) override {
         return watchdog_.keptPasswordDelay(wrongInARow, msLeft);
     }
+    int logicalDpi() override { return dpi_; }
 
     bool showsDesktopWindows() override { return desktopWindows_; }
     void presentWindow(const platform::DesktopWindow& window,
@@ -101,6 +105,8 @@ class SdlBackend : public platform::Backend {
         std::string title;
         std::uint16_t owner = 0;
         bool active = false;
+        bool modal = false;
+        bool dialog = false;
     };
 
     bool openDesktop(std::string& error);
@@ -110,6 +116,8 @@ class SdlBackend : public platform::Backend {
     static void destroyDesktop(Desktop& desktop);
     static void focusIfActive(Desktop& desktop, const platform::DesktopWindow& window);
     void toScreen(Uint32 sdlWindowId, int& x, int& y);
+    void followMove(Uint32 sdlWindowId);
+    void refuseMinimise(Uint32 sdlWindowId);
 
     bool initVideo(std::string& error);
     bool openCovering();
@@ -149,6 +157,7 @@ class SdlBackend : public platform::Backend {
     std::uint32_t lastGrabMs_ = 0;
     bool lastKeyHadCode_ = false;
     bool desktopWindows_ = false;
+    int dpi_ = 96;
     bool windowClosed_ = false;  // the quit request that follows it is the same
     std::map<std::uint16_t, Desktop> desktops_;
     std::deque<InputEvent> pending_;
@@ -212,6 +221,8 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
         return false;
     }
     keyPresses_.watch();
+    dpi_ = screen::logicalDpi(options.dpi, options.dpi != 0 ? std::nullopt : readXftDpi(),
+                              SDL_getenv("GDK_SCALE"));
     if (options.desktopWindows)
         return openDesktop(error);
     if (options.hostedWindow != 0 || options.rootWindow) {
@@ -319,11 +330,21 @@ void SdlBackend::destroyDesktop(Desktop& desktop) {
 void SdlBackend::createDesktop(Desktop& desktop, const platform::DesktopWindow& window) {
     const int width = std::max(1, window.client.right - window.client.left);
     const int height = std::max(1, window.client.bottom - window.client.top);
-    const Uint32 flags = window.captioned ? 0
-                                          : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                                SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU;
+    // Hidden until the window manager has been told what it is.
+    const Uint32 flags = SDL_WINDOW_HIDDEN |
+                         (window.captioned ? 0
+                                           : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                                 SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_POPUP_MENU);
     desktop.window = SDL_CreateWindow(window.title.c_str(), window.client.left, window.client.top,
                                       width, height, flags);
+    const auto owner = desktops_.find(window.owner);
+    SDL_Window* ownerWindow = owner != desktops_.end() ? owner->second.window : nullptr;
+    if (desktop.window) {
+        setDesktopWindowHints(desktop.window,
+                              DesktopWindowHints{window.dialog, window.captioned, ownerWindow,
+                                                 window.captioned && window.modal, width, height});
+        SDL_ShowWindow(desktop.window);
+    }
     // Software, straight to the window: an OpenGL stack without a GPU is a
     // software one, whose threads make each frame wait its turn on a busy
     // machine.
@@ -336,9 +357,10 @@ void SdlBackend::createDesktop(Desktop& desktop, const platform::DesktopWindow& 
     desktop.place = window.client;
     desktop.title = window.title;
     desktop.owner = window.owner;
-    const auto owner = desktops_.find(window.owner);
-    if (window.captioned && owner != desktops_.end() && owner->second.window && desktop.window)
-        SDL_SetWindowModalFor(desktop.window, owner->second.window);
+    desktop.modal = window.modal;
+    desktop.dialog = window.dialog;
+    if (window.captioned && ownerWindow && desktop.window)
+        SDL_SetWindowModalFor(desktop.window, ownerWindow);
     desktop.active = false;
     focusIfActive(desktop, window);
 }
@@ -365,6 +387,9 @@ void SdlBackend::placeDesktop(Desktop& desktop, const platform::DesktopWindow& w
         SDL_SetWindowPosition(desktop.window, now.left, now.top);
     if (window.title != desktop.title)
         SDL_SetWindowTitle(desktop.window, window.title.c_str());
+    if (window.modal != desktop.modal && window.captioned)
+        setModalState(desktop.window, window.modal);
+    desktop.modal = window.modal;
     desktop.place = now;
     desktop.title = window.title;
     focusIfActive(desktop, window);
@@ -430,6 +455,42 @@ void SdlBackend::toScreen(Uint32 sdlWindowId, int& x, int& y) {
         x += desktop->place.left;
         y += desktop->place.top;
     }
+}
+
+// The window manager places a decorated window's frame where the window
+// was asked to be, and the user drags it: the layer's window follows the
+// client area to where the X server has it.
+void SdlBackend::followMove(Uint32 sdlWindowId) {
+    for (auto& [id, desktop] : desktops_) {
+        if (!desktop.window || SDL_GetWindowID(desktop.window) != sdlWindowId)
+            continue;
+        int x = 0, y = 0;
+        if (!rootOrigin(desktop.window, x, y))
+            SDL_GetWindowPosition(desktop.window, &x, &y);
+        if (x == desktop.place.left && y == desktop.place.top)
+            return;
+        const int width = desktop.place.right - desktop.place.left;
+        const int height = desktop.place.bottom - desktop.place.top;
+        desktop.place =
+            RECT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                 static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
+        InputEvent moved;
+        moved.kind = InputEvent::Kind::Moved;
+        moved.window = id;
+        moved.x = x;
+        moved.y = y;
+        pending_.push_back(moved);
+        return;
+    }
+}
+
+// Some window managers offer to minimise any window whatever its hints say
+// (openbox does); a dialog, and the owners it is modal over with it, would
+// then be gone from the screen with the program waiting for an answer.
+void SdlBackend::refuseMinimise(Uint32 sdlWindowId) {
+    const Desktop* desktop = desktopOf(sdlWindowId);
+    if (desktop != nullptr && desktop->dialog)
+        SDL_RestoreWindow(desktop->window);
 }
 
 // Opened at the first sound, not at start: a sound server can take a good
@@ -597,6 +658,10 @@ void SdlBackend::translate(const SDL_Event& event) {
                 InputEvent close;
                 close.kind = InputEvent::Kind::Close;
                 pending_.push_back(close);
+            } else if (event.window.event == SDL_WINDOWEVENT_MOVED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                if (desktopWindows_)
+                    followMove(event.window.windowID);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 redrawWindow(event.window.windowID);
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -605,6 +670,8 @@ void SdlBackend::translate(const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
                        event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 x11Grab_.lost();
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    refuseMinimise(event.window.windowID);
             }
             break;
         default:

@@ -21,6 +21,7 @@ struct SdlOptions {
     // input to it; none when 0.
     unsigned long hostedWindow = 0;
     bool rootWindow = false;  // draw into the root window the same way
+    int dpi = 0;              // the logical DPI; 0: the desktop's
 };
 
 // Null with error set to one line when there is no display to open.

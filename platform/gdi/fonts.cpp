@@ -15,11 +15,13 @@
 
 #include <strings.h>
 
+#include "platform/platform.h"
+
 namespace gdi {
 namespace {
 
 // A font request that gives no height gets the dialog font's.
-constexpr int defaultCellHeight = 13;
+constexpr int defaultCellHeight = 13;  // at the base DPI
 
 [[noreturn]] void failFonts(const std::string& what) {
     std::fprintf(stderr,
@@ -135,7 +137,7 @@ int cellHeight(const FontObject& request, FT_Face face) {
     if (request.height < 0) {
         return std::max(1, static_cast<int>(std::lround(-request.height * cellPerEm)));
     }
-    return defaultCellHeight;
+    return platform::scaledForDpi(defaultCellHeight);
 }
 
 // The mean advance of the letters in font units, the measure of the
@@ -188,8 +190,11 @@ std::unique_ptr<RenderedFont> renderFont(const FontObject& request) {
 }  // namespace
 
 const RenderedFont& renderedFont(const FontObject& request) {
-    static std::map<std::tuple<std::string, int, int, int>, std::unique_ptr<RenderedFont>> fonts;
-    auto key = std::make_tuple(request.face, request.height, request.averageWidth, request.weight);
+    // A request without a height gets the DPI's default.
+    static std::map<std::tuple<std::string, int, int, int, int>, std::unique_ptr<RenderedFont>>
+        fonts;
+    auto key = std::make_tuple(request.face, request.height, request.averageWidth, request.weight,
+                               request.height == 0 ? platform::logicalDpi() : 0);
     auto found = fonts.find(key);
     if (found == fonts.end()) {
         found = fonts.emplace(key, renderFont(request)).first;

@@ -3,6 +3,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/platform.h"
+
 namespace gdi {
 namespace {
 
@@ -51,10 +53,11 @@ void makeStock(Table& table) {
     addStock(table, GRAY_BRUSH, BrushObject{RGB(128, 128, 128), false});
     addStock(table, BLACK_BRUSH, BrushObject{RGB(0, 0, 0), false});
     addStock(table, NULL_BRUSH, BrushObject{0, true});
-    addStock(table, ANSI_VAR_FONT, FontObject{"MS Sans Serif", 13, 0, FW_NORMAL});
+    using platform::scaledForDpi;
+    addStock(table, ANSI_VAR_FONT, FontObject{"MS Sans Serif", scaledForDpi(13), 0, FW_NORMAL});
     // As narrow as the old System font, whose widths the program's pixel
     // layouts (the calendar's 24-pixel cells) were drawn for.
-    addStock(table, SYSTEM_FONT, FontObject{"System", 16, 8, FW_BOLD});
+    addStock(table, SYSTEM_FONT, FontObject{"System", scaledForDpi(16), scaledForDpi(8), FW_BOLD});
     addStock(table, DEFAULT_PALETTE, defaultPalette());
     table.stockBitmap = addStock(table, -1, BitmapObject{1, 1, {0}});
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gdi/fonts.h"
+#include "platform/platform.h"
 
 using namespace gdi;
 
@@ -98,8 +99,8 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
     metrics->tmBreakChar = ' ';
     metrics->tmPitchAndFamily = 0x21;  // Swiss family, variable pitch
     metrics->tmCharSet = ANSI_CHARSET;
-    metrics->tmDigitizedAspectX = 96;
-    metrics->tmDigitizedAspectY = 96;
+    metrics->tmDigitizedAspectX = static_cast<std::int16_t>(platform::logicalDpi());
+    metrics->tmDigitizedAspectY = static_cast<std::int16_t>(platform::logicalDpi());
     return TRUE;
 }
 

@@ -83,6 +83,17 @@ std::vector<DirectoryEntry> listDirectory(LPCSTR dosPattern, UINT attributes) {
     return listing;
 }
 
+bool canListFolder(LPCSTR dosFolder) {
+    const auto folder =
+        resolveDosPath(dosFolder != nullptr ? dosFolder : "", LastComponent::MustExist);
+    if (!folder || !folder->isDirectory) {
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::directory_iterator listing(hostPathOf(*folder), error);
+    return !error;
+}
+
 std::vector<char> driveLetters() {
     std::vector<char> letters;
     for (int number = 1; number <= driveCount; ++number) {

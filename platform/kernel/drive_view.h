@@ -29,6 +29,10 @@ struct DirectoryEntry {
 // A missing folder lists nothing.
 std::vector<DirectoryEntry> listDirectory(LPCSTR dosPattern, UINT attributes);
 
+// Whether a DOS folder exists and its host folder may be read: one the user
+// may enter but not read would only look empty.
+bool canListFolder(LPCSTR dosFolder);
+
 // The letters of the drives that exist, in upper case and in order.
 std::vector<char> driveLetters();
 

@@ -13,16 +13,16 @@ int GetSystemMetrics(int index) {
         case SM_CYSCREEN:
             return screenSize().cy;
         case SM_CYFULLSCREEN:
-            return screenSize().cy - metrics::caption;
+            return screenSize().cy - metrics::caption();
         case SM_CXVSCROLL:
         case SM_CYHSCROLL:
         case SM_CYVSCROLL:
         case SM_CXHSCROLL:
         case SM_CYVTHUMB:
         case SM_CXHTHUMB:
-            return metrics::scrollBar;
+            return metrics::scrollBar();
         case SM_CYCAPTION:
-            return metrics::caption;
+            return metrics::caption();
         case SM_CXBORDER:
         case SM_CYBORDER:
             return metrics::border;
@@ -46,7 +46,7 @@ int GetSystemMetrics(int index) {
         case SM_CXMIN:
             return 100;
         case SM_CYMIN:
-            return metrics::caption + 2 * metrics::sizingFrame;
+            return metrics::caption() + 2 * metrics::sizingFrame;
         case SM_CXDOUBLECLK:
         case SM_CYDOUBLECLK:
             return metrics::doubleClickArea;

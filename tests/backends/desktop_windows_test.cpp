@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <optional>
 
 #include "backends/headless/screenshot.h"
 #include "platform/win.h"
@@ -119,6 +121,173 @@ TEST_F(DesktopWindowsOnX, AnEndSignalEndsTheRunWithZeroWithinASecond) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(1000), 0);
     EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", desktop::kMainTitle}), 0);
+}
+
+// Under a window manager, which frames the dialogs and lets the user drag
+// them, and reads what each window is from its hints.
+class DesktopWindowsUnderOpenbox : public e2e::XDisplayTest {
+  protected:
+    void SetUp() override {
+        if (!requireTools({"openbox", "xprop"}) || !startDisplay(640, 480) || !connectClient())
+            return;
+        environment_ = {"DISPLAY=" + display_->name(),
+                        "SDL_AUDIODRIVER=dummy",
+                        "LSAN_OPTIONS=detect_leaks=0",
+                        "HOME=" + folder_.path().string(),
+                        "XDG_CONFIG_HOME=" + (folder_.path() / "config").string(),
+                        "XDG_CACHE_HOME=" + (folder_.path() / "cache").string(),
+                        "XDG_DATA_HOME=" + (folder_.path() / "data").string()};
+        manager_ = std::make_unique<e2e::Process>(
+            std::vector<std::string>{"openbox", "--sm-disable"}, environment_);
+        for (int attempt = 0; attempt < 200 && !other_->windowManagerRunning(); ++attempt)
+            e2e::pause(50);
+        ASSERT_TRUE(other_->windowManagerRunning());
+        std::filesystem::create_directories(folder_.path() / "c");
+        program_ = std::make_unique<e2e::Process>(
+            std::vector<std::string>{DESKTOP_BINARY, "--root=" + folder_.path().string(), "/c"},
+            environment_);
+        ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", desktop::kMainTitle}), 0);
+    }
+
+    // Our viewable windows; the one named title, or the first without a
+    // name (a drop-down's list), once there is one.
+    std::optional<e2e::XWindowPlace> windowOnceShown(const std::string& title) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle")) {
+                if (w.name == title)
+                    return w;
+            }
+            e2e::pause(50);
+        }
+        return std::nullopt;
+    }
+
+    bool goneWithin(const std::string& title) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            bool shown = false;
+            for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle"))
+                shown = shown || w.name == title;
+            if (!shown)
+                return true;
+            e2e::pause(50);
+        }
+        return false;
+    }
+
+    RECT field() {
+        std::ifstream in(folder_.path() / "c/field.txt");
+        int left = 0, top = 0, right = 0, bottom = 0;
+        in >> left >> top >> right >> bottom;
+        return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                    static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+    }
+
+    // xprop's lines for the window.
+    std::string xprop(unsigned long id) {
+        const std::string file = (folder_.path() / "xprop.txt").string();
+        e2e::runProgram({"sh", "-c", "xprop -id " + std::to_string(id) + " >" + file},
+                        environment_);
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    testing_support::TempRoot folder_;
+    std::vector<std::string> environment_;
+    std::unique_ptr<e2e::Process> manager_;
+    std::unique_ptr<e2e::Process> program_;
+};
+
+TEST_F(DesktopWindowsUnderOpenbox, ADropDownOpensRightBelowItsFieldBeforeAndAfterADrag) {
+    const RECT place = field();
+    ASSERT_GT(place.bottom, place.top);
+    // Below the field, one pixel below its bottom edge; above it, its
+    // bottom edge one pixel above the field's top, when the screen ends
+    // first.
+    const auto opensBesideField = [&](bool below, const char* when) {
+        const auto dialog = windowOnceShown(desktop::kMainTitle);
+        ASSERT_TRUE(dialog);
+        ASSERT_EQ(xdotool({"windowfocus", "--sync", std::to_string(dialog->id), "key", "F4"}), 0);
+        const auto list = windowOnceShown("");
+        ASSERT_TRUE(list) << when;
+        EXPECT_EQ(list->x, dialog->x + place.left) << when;
+        if (below)
+            EXPECT_EQ(list->y, dialog->y + place.bottom) << when;
+        else
+            EXPECT_EQ(list->y + list->height, dialog->y + place.top) << when;
+        ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+        ASSERT_TRUE(goneWithin("")) << when;
+    };
+    const auto drag = [&](int x, int y) {
+        const auto before = windowOnceShown(desktop::kMainTitle);
+        ASSERT_TRUE(before);
+        ASSERT_EQ(xdotool({"windowmove", "--sync", std::to_string(before->id), std::to_string(x),
+                           std::to_string(y)}),
+                  0);
+        const auto after = windowOnceShown(desktop::kMainTitle);
+        ASSERT_TRUE(after);
+        ASSERT_NE(after->y, before->y) << "the dialog moved";
+    };
+    // The list box has the focus; Tab goes to the drop-down.
+    ASSERT_EQ(
+        xdotool({"search", "--name", desktop::kMainTitle, "windowfocus", "--sync", "key", "Tab"}),
+        0);
+    opensBesideField(true, "in the frame the manager put around the dialog");
+    drag(300, 250);
+    opensBesideField(true, "after the dialog was moved");
+    drag(300, 480 - 150);
+    opensBesideField(false, "near the bottom of the screen");
+}
+
+TEST_F(DesktopWindowsUnderOpenbox, DialogsTellTheManagerWhatTheyAre) {
+    const auto dialog = windowOnceShown(desktop::kMainTitle);
+    ASSERT_TRUE(dialog);
+    const std::string main = xprop(dialog->id);
+    EXPECT_NE(main.find("WM_CLASS(STRING) = \"vantelle\", \"Vantelle\""), std::string::npos)
+        << main;
+    EXPECT_NE(main.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"),
+              std::string::npos)
+        << main;
+    const std::string size =
+        std::to_string(dialog->width) + " by " + std::to_string(dialog->height);
+    EXPECT_NE(main.find("program specified minimum size: " + size), std::string::npos) << main;
+    EXPECT_NE(main.find("program specified maximum size: " + size), std::string::npos) << main;
+    // Functions: move and close only; decorations: border, title, menu.
+    EXPECT_NE(main.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a"), std::string::npos)
+        << main;
+    // What the manager makes of it (openbox offers to minimise any window).
+    const auto allowed = [&](const std::string& text) {
+        const std::size_t at = text.find("_NET_WM_ALLOWED_ACTIONS(ATOM) = ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_RESIZE"}) {
+        EXPECT_EQ(allowed(main).find(action), std::string::npos) << allowed(main);
+    }
+    EXPECT_NE(allowed(main).find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed(main);
+    EXPECT_EQ(main.find("_NET_WM_STATE_MODAL"), std::string::npos) << "no owner to be modal over";
+
+    // From the list past the drop-down and OK to Open, and Space: the
+    // sub-dialog, modal over the dialog.
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", std::to_string(dialog->id), "key", "Tab", "Tab",
+                       "Tab", "space"}),
+              0);
+    const auto sub = windowOnceShown(desktop::kSubTitle);
+    ASSERT_TRUE(sub);
+    const std::string owned = xprop(sub->id);
+    EXPECT_NE(owned.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"),
+              std::string::npos)
+        << owned;
+    char owner[32];
+    std::snprintf(owner, sizeof owner, "0x%lx", dialog->id);
+    EXPECT_NE(owned.find(std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + owner),
+              std::string::npos)
+        << owned;
+    EXPECT_NE(owned.find("_NET_WM_STATE_MODAL"), std::string::npos) << owned;
+
+    // Minimised all the same, the dialogs come back rather than leave the
+    // program waiting unseen.
+    ASSERT_EQ(xdotool({"windowminimize", "--sync", std::to_string(sub->id)}), 0);
+    EXPECT_TRUE(windowOnceShown(desktop::kSubTitle));
+    EXPECT_TRUE(windowOnceShown(desktop::kMainTitle));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ using host::parseHostOptions;
 
 TEST(HostOptions, HostOptionsThenTheProgramLineJoinedWithBlanks) {
     auto r = parseHostOptions({"--headless", "--screen=640x480", "--root=/tmp/r",
-                               "--clock=2005-03-05T00:05:09", "--clock-ms=4294947296", "/s",
-                               "--not-mine", "x"});
+                               "--clock=2005-03-05T00:05:09", "--clock-ms=4294947296", "--dpi=192",
+                               "/s", "--not-mine", "x"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->headless);
     EXPECT_EQ(r.options->screenWidth, 640);
@@ -17,6 +17,7 @@ TEST(HostOptions, HostOptionsThenTheProgramLineJoinedWithBlanks) {
     EXPECT_EQ(r.options->root, "/tmp/r");
     EXPECT_EQ(r.options->clock, "2005-03-05T00:05:09");
     EXPECT_EQ(r.options->clockMs, 4294947296u);
+    EXPECT_EQ(r.options->dpi, 192);
     EXPECT_EQ(r.options->programCommandLine, "/s --not-mine x");
 }
 
@@ -60,7 +61,11 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
                          "--window-id=12ab",
                          "--window-id=0x",
                          "--window-id=0xfffffffff",
-                         "--window-id=-3"};
+                         "--window-id=-3",
+                         "--dpi=47",
+                         "--dpi=481",
+                         "--dpi=",
+                         "--dpi=1.5"};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;

@@ -13,6 +13,7 @@
 #include "tests/calendar/panel_surfaces.h"
 #include "tests/engine/slideshow_screen.h"
 #include "tests/platform/gdi/gdi_fixture.h"
+#include "tests/support/headless_platform.h"
 #include "tests/support/local_time.h"
 
 namespace {
@@ -49,6 +50,32 @@ TEST(PanelPlacement, SitsInAStripAlongTheRightEdgeAtLeast216Wide) {
         EXPECT_EQ(panel.x, c.bounds.left + 2);
         EXPECT_EQ(panel.y, c.bounds.top + 2);
     }
+}
+
+// At 192 dpi the System font is twice as high, and so is every size of the
+// panel; the margins of the strip stay, as the picture's fit keeps them.
+TEST(PanelPlacement, ABiggerSystemFontEnlargesThePanelInProportion) {
+    for (const int dpi : {96, 192}) {
+        testing_support::HeadlessPlatform platform(1920, 1080);
+        platform.restartAtDpi(dpi);
+        panelLayout.reset();
+        const int f = dpi / 96;
+        Picture panel{};
+        placePanel(panel, 700, 480);
+        layoutPanel(HWND());
+        SCOPED_TRACE(dpi);
+        EXPECT_EQ(panel.width, 168 * f);
+        EXPECT_EQ(panel.height, 180 * f);
+        EXPECT_EQ(panel.bounds.left, 700 - (168 * f + 48) + 24);
+        EXPECT_EQ(panelLayout.panelCopyHeight, 180 * f);
+        const RECT& monday = panelLayout.dayCells[8];  // second row
+        EXPECT_EQ(monday.left, 24 * f);
+        EXPECT_EQ(monday.top, 72 * f);
+        EXPECT_EQ(monday.right, 48 * f);
+        EXPECT_EQ(monday.bottom, 90 * f);
+        EXPECT_EQ(panelLayout.weekdayCells[6].top, 36 * f);
+    }
+    panelLayout.reset();
 }
 
 TEST(PanelText, TimeLineIsOnTheTwelveHourClock) {

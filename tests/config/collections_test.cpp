@@ -210,6 +210,48 @@ TEST(Collections, AnUnnamedOneOffersAnEmptyNameAndCancelKeepsItUnnamed) {
                 }});
 }
 
+// "Unnamed, " and a directory of 119 characters are one more than the stored
+// form holds: the name stays whole, so the collection stays the one a new
+// directory takes, and no cut directory is stored.
+TEST(Collections, APlaceholderNameIsNeverCutBesideALongDirectory) {
+    ConfigRun config;
+    std::string folder = "c:";
+    std::string onC;
+    for (int i = 0; i < 13; ++i) {
+        const std::string component(8, static_cast<char>('a' + i));
+        onC += (onC.empty() ? "" : "/") + component;
+        folder += "\\" + component;
+    }
+    ASSERT_EQ(folder.size(), 119u);
+    config.writePictures(onC, {"a.bmp"});
+    config.writeSettings("Image Directory=" + folder + "\n");
+    EXPECT_EQ(config.run({[&](HWND d) {
+                              EXPECT_EQ(comboItems(d, collectionListId), Texts{"Unnamed"});
+                              config.clickControl(d, nameCollectionButtonId);
+                          },
+                          [&](HWND box) {
+                              EXPECT_EQ(controlText(box, collectionNameEditId), "");
+                              config.press(VK_ESCAPE);
+                          },
+                          [&](HWND d) {
+                              EXPECT_EQ(comboItems(d, collectionListId), Texts{"Unnamed"});
+                              config.clickControl(d, IDOK);
+                          }}),
+              1);
+    EXPECT_EQ(storedCollections(config), (Texts{"Number of Collections=1", "Current Collection=1",
+                                                "Collection Number 1=Unnamed, "}));
+
+    config.run({[&](HWND d) {
+                    EXPECT_EQ(comboItems(d, collectionListId), Texts{"Unnamed"});
+                    moveInto(config, d, "[..]");
+                },
+                [&](HWND d) {
+                    EXPECT_EQ(comboItems(d, collectionListId), Texts{"None"})
+                        << "the placeholder is taken for the new directory";
+                    config.press(VK_ESCAPE);
+                }});
+}
+
 // The other collection of the name keeps its place, takes the shown
 // directory and becomes current; the named one leaves the table.
 TEST(Collections, TheNameOfAnotherCollectionMergesTheTwo) {

@@ -3,7 +3,12 @@
 // and the selection that OK stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "config/config_state.h"
 #include "config/control_ids.h"
@@ -232,6 +237,131 @@ TEST(ImageLists, AnImageDirectoryThatCannotBeListedFallsBackToTheCurrentDirector
         EXPECT_STREQ(settings.imageDirectory, "c:\\");
         config.press(VK_ESCAPE);
     }});
+}
+
+// Thirteen eight-letter folders below c:\ make a DOS path of 119 characters;
+// a folder of n more letters in it has a path of 120 + n.
+std::string deepFolderOnC() {
+    std::string folder;
+    for (int i = 0; i < 13; ++i) {
+        folder += (folder.empty() ? "" : "/") + std::string(8, static_cast<char>('a' + i));
+    }
+    return folder;
+}
+
+std::string dosPathOf(const std::string& onC) {
+    std::string path = "c:\\" + onC;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+TEST(ImageLists, AFolderWhoseFilePatternIsTooLongListsNoFiles) {
+    for (const int length : {122, 127}) {
+        ConfigRun config;
+        const std::string parent = deepFolderOnC();
+        const std::string child = std::string(static_cast<std::size_t>(length - 120), 'x');
+        config.writePictures(parent, {"a.bmp"});
+        config.writePictures(parent + "/" + child, {"b.bmp"});
+        config.writeSettings("Image Directory=" + dosPathOf(parent) + "\n");
+        config.run(
+            {[&](HWND d) {
+                 EXPECT_EQ(listItems(d, fileListId), std::vector<std::string>{"a.bmp"});
+                 config.doubleClickItem(d, directoryListId,
+                                        indexOf(listItems(d, directoryListId), "[" + child + "]"));
+             },
+             [&](HWND d) {
+                 const std::string shown = dosPathOf(parent + "/" + child);
+                 ASSERT_EQ(shown.size(), static_cast<std::size_t>(length));
+                 EXPECT_EQ(controlText(d, shownDirectoryId), shown);
+                 EXPECT_STREQ(settings.imageDirectory, shown.c_str());
+                 const auto directories = listItems(d, directoryListId);
+                 EXPECT_EQ(std::count(directories.begin(), directories.end(), "[" + child + "]"), 0)
+                     << "the location list shows the folder's own entries";
+                 EXPECT_EQ(listItems(d, fileListId), std::vector<std::string>{});
+                 EXPECT_EQ(imageFiles.imageCount, 0);
+                 EXPECT_FALSE(enabled(d, nameCollectionButtonId));
+                 EXPECT_EQ(comboChoice(d, collectionListId), "None");
+                 config.press(VK_ESCAPE);
+             }});
+    }
+}
+
+// A path of 128 characters or more cannot be read back as the current
+// directory: nothing may move into it, not even the location list.
+TEST(ImageLists, AFolderWhosePathDoesNotFitIsNotEntered) {
+    ConfigRun config;
+    const std::string parent = deepFolderOnC() + "/x";  // 121
+    config.writePictures(parent, {"a.bmp"});
+    config.writePictures(parent + "/yyyyyy", {"b.bmp"});  // 128
+    config.writeSettings("Image Directory=" + dosPathOf(parent) + "\n");
+    std::vector<std::string> directories;
+    EXPECT_EQ(config.run(
+                  {[&](HWND d) {
+                       directories = listItems(d, directoryListId);
+                       config.doubleClickItem(d, directoryListId, indexOf(directories, "[yyyyyy]"));
+                   },
+                   [&](HWND d) {
+                       EXPECT_EQ(listItems(d, directoryListId), directories);
+                       EXPECT_EQ(controlText(d, shownDirectoryId), dosPathOf(parent));
+                       EXPECT_EQ(listItems(d, fileListId), std::vector<std::string>{"a.bmp"});
+                       config.clickControl(d, IDOK);
+                   }}),
+              1);
+    EXPECT_EQ(linesStartingWith(config.readFile("windows/vantelle.ini"), "Image Directory"),
+              std::vector<std::string>{"Image Directory=" + dosPathOf(parent)});
+}
+
+// Root reads every folder: the test gives up the capabilities that let it,
+// for as long as it lives, so that a folder's permissions hold for it too.
+class WithoutReadingAnyFolder {
+  public:
+    WithoutReadingAnyFolder() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lessened[2] = {saved_[0], saved_[1]};
+        lessened[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, lessened);
+    }
+    ~WithoutReadingAnyFolder() { syscall(SYS_capset, &header_, saved_); }
+    WithoutReadingAnyFolder(const WithoutReadingAnyFolder&) = delete;
+    WithoutReadingAnyFolder& operator=(const WithoutReadingAnyFolder&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+TEST(ImageLists, AFolderThatCannotBeReadIsNotEnteredNorOpenedOn) {
+    namespace fs = std::filesystem;
+    ConfigRun config;
+    config.writePictures("vantelle", {"a.bmp"});
+    config.writePictures("vantelle/locked", {"b.bmp"});
+    const fs::path locked = config.platform.root().drive('c') / "vantelle/locked";
+    fs::permissions(locked, fs::perms::owner_exec);
+    const WithoutReadingAnyFolder unprivileged;
+    std::vector<std::string> directories;
+    config.run({[&](HWND d) {
+                    directories = listItems(d, directoryListId);
+                    config.doubleClickItem(d, directoryListId, indexOf(directories, "[locked]"));
+                },
+                [&](HWND d) {
+                    EXPECT_EQ(listItems(d, directoryListId), directories);
+                    EXPECT_EQ(controlText(d, shownDirectoryId), "c:\\vantelle");
+                    EXPECT_STREQ(settings.imageDirectory, "c:\\vantelle");
+                    EXPECT_EQ(listItems(d, fileListId), std::vector<std::string>{"a.bmp"});
+                    config.press(VK_ESCAPE);
+                }});
+
+    ConfigRun opening;
+    opening.writePictures("locked", {"b.bmp"});
+    fs::permissions(opening.platform.root().drive('c') / "locked", fs::perms::owner_exec);
+    opening.writeSettings("Image Directory=c:\\locked\n");
+    opening.run({[&](HWND d) {
+        EXPECT_EQ(controlText(d, shownDirectoryId), "c:\\");
+        EXPECT_STREQ(settings.imageDirectory, "c:\\");
+        opening.press(VK_ESCAPE);
+    }});
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::permissions(opening.platform.root().drive('c') / "locked", fs::perms::owner_all);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_display_fixture.h"
@@ -77,6 +79,102 @@ TEST_F(ConfigurationOnX, TheDialogIsADesktopWindowOfItsOwnAndOkSaves) {
     ASSERT_EQ(xdotool(keys), 0);
     EXPECT_EQ(program.waitForExit(20000), 1);
     expectSaved(root_);
+}
+
+// A screen of 3840 x 2160 whose desktop asks for 192 dots per inch: the
+// dialog grows with its font to twice its size, every control where the
+// template puts it in the larger dialog units.
+class ConfigurationAtAnyDpi : public e2e::XDisplayTest {
+  protected:
+    void SetUp() override {
+        if (!requireTools({"xrdb", "import"}) || !startDisplay(3840, 2160) || !connectClient())
+            return;
+        root_.writeFile("c/vantelle/a.bmp", "picture");
+    }
+
+    // The X resources become exactly these lines.
+    void loadResources(const std::string& lines) {
+        const std::string file = (root_.path() / "resources").string();
+        root_.writeFile("resources", lines);
+        ASSERT_EQ(
+            e2e::runProgram({"xrdb", "-nocpp", "-load", file}, {"DISPLAY=" + display_->name()})
+                .exitCode,
+            0);
+    }
+
+    std::unique_ptr<e2e::Process> start(const std::vector<std::string>& options,
+                                        const std::vector<std::string>& environment) {
+        std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"),
+                                         "--root=" + root_.path().string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back("/c");
+        std::vector<std::string> env = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                                        "LSAN_OPTIONS=detect_leaks=0", "GDK_SCALE"};
+        env.insert(env.end(), environment.begin(), environment.end());
+        return std::make_unique<e2e::Process>(argv, env);
+    }
+
+    std::optional<e2e::XWindowPlace> dialogOnceShown() {
+        if (xdotool({"search", "--sync", "--onlyvisible", "--name", kTitle}) != 0)
+            return std::nullopt;
+        for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle")) {
+            if (w.name == kTitle)
+                return w;
+        }
+        return std::nullopt;
+    }
+
+    TempRoot root_;
+};
+
+TEST_F(ConfigurationAtAnyDpi, TheDesktopsDpiSizesTheDialogAndTheOptionOverridesIt) {
+    const struct {
+        const char* resources;
+        std::vector<std::string> environment;
+        std::vector<std::string> options;
+        int width, height;
+    } cases[] = {
+        {"", {}, {}, 479, 403},
+        {"Xft.dpi:\t192\n", {}, {}, 959, 806},
+        {"", {"GDK_SCALE=2"}, {}, 959, 806},
+        {"Xft.dpi:\t192\n", {"GDK_SCALE=3"}, {"--dpi=96"}, 479, 403},
+    };
+    for (const auto& c : cases) {
+        loadResources(c.resources);
+        const auto program = start(c.options, c.environment);
+        const auto dialog = dialogOnceShown();
+        ASSERT_TRUE(dialog) << c.resources;
+        EXPECT_EQ(dialog->width, c.width) << c.resources << c.options.size();
+        EXPECT_EQ(dialog->height, c.height) << c.resources << c.options.size();
+    }
+}
+
+// File list 202 lies at 102, 83, 70 x 48 dialog units; at 192 dpi a unit is
+// 14 / 4 pixels across and 26 / 8 down.
+TEST_F(ConfigurationAtAnyDpi, At192DpiTheControlsAreWhereTheTemplatePutsThem) {
+    loadResources("Xft.dpi:\t192\n");
+    const auto program = start({}, {});
+    const auto dialog = dialogOnceShown();
+    ASSERT_TRUE(dialog);
+    const int left = dialog->x + 102 * 14 / 4, top = dialog->y + 83 * 26 / 8;
+    const int right = left + 70 * 14 / 4, bottom = top + 48 * 26 / 8;
+    const std::string file = (root_.path() / "screen.png").string();
+    headless::Screenshot screen;
+    const auto drawn = [&] {
+        return e2e::captureDisplay(display_->name(), file, screen) && screen.width == 3840 &&
+               (screen.at(right - 3, bottom - 3) & 0xFFFFFF) == 0xFFFFFF;
+    };
+    for (int attempt = 0; attempt < 50 && !drawn(); ++attempt)
+        e2e::pause(100);
+    ASSERT_EQ(screen.width, 3840);
+    const std::uint32_t white = 0xFFFFFF, face = 0xC0C0C0;
+    EXPECT_EQ(screen.at(left + 1, bottom - 3) & white, white);
+    EXPECT_EQ(screen.at(right - 3, bottom - 3) & white, white);
+    EXPECT_EQ(screen.at(right - 3, top + 1) & white, white);
+    EXPECT_EQ(screen.at(left - 6, (top + bottom) / 2) & white, face)
+        << "the dialog's face beside it";
+    EXPECT_EQ(screen.at(right + 6, (top + bottom) / 2) & white, face);
+    EXPECT_EQ(screen.at((left + right) / 2, bottom + 6) & white, face);
 }
 
 }  // namespace

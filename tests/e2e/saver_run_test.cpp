@@ -115,13 +115,22 @@ TEST(SaverRun, TheCommandLinePicksTheModeAndItsExitCode) {
         {{"/c"}, "wait 300\nkey escape\n", 1},
         {{}, "wait 300\nkey escape\n", 1},
         {{"/s extra"}, "wait 300\nkey escape\n", 1},
-        {{"/c"}, "wait 300\n", 124},  // the dialog still open
     };
     for (const auto& c : cases) {
         TempRoot root;
         EXPECT_EQ(runVantelle(root, c.script, c.arguments), c.exitCode)
             << (c.arguments.empty() ? "" : c.arguments[0]) << ": " << c.script;
     }
+}
+
+// Nothing would ever answer a dialog the script left open: the run ends at
+// the script's end with a line naming it, as a saver's password prompt would.
+TEST(SaverRun, AScriptThatEndsWithADialogOpenEndsWithTwoAndSaysSo) {
+    TempRoot root;
+    const auto run = e2e::runHeadlessSaver(root.path().string(), "wait 300\n", {"/c"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors,
+              "vantelle: the script ended with the dialog 'Vantelle Configuration' still open\n");
 }
 
 // The lock another saver of the same display holds: the file the kernel names

@@ -22,7 +22,6 @@ using testing_support::TempRoot;
 
 constexpr char kIni[] = "c/windows/vantelle.ini";
 // A headless script that runs out while the program still runs ends it so.
-constexpr int kScriptRanOut = 124;
 
 class SettingsAccess : public testing::Test {
   protected:
@@ -107,10 +106,12 @@ TEST_F(SettingsAccess, ASaveByRootLeavesTheUsersFileTheUsers) {
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_NE(root_.readFile(kIni).find("Image Pauses="), std::string::npos);
 
-    // The prompt is up when the script runs out; an unprotected saver would
-    // have closed on the key with 0.
+    // The prompt is up when the script runs out, which ends such a run with
+    // 2; an unprotected saver would have closed on the key with 0.
     const e2e::RunResult locked = run(true, "wait 300\nkey escape\nwait 300\n", "/s");
-    EXPECT_EQ(locked.exitCode, kScriptRanOut) << locked.errors;
+    EXPECT_EQ(locked.exitCode, 2) << locked.errors;
+    EXPECT_NE(locked.errors.find("the dialog 'Vantelle' still open"), std::string::npos)
+        << locked.errors;
     const e2e::RunResult opened =
         run(true, "wait 300\nkey escape\nwait 100\ntype secret\nkey return\nwait 300\n", "/s");
     EXPECT_EQ(opened.exitCode, 0) << opened.errors;

@@ -101,6 +101,67 @@ void XClient::suspendScreenSaver(bool suspend) {
     XSync(display_, False);
 }
 
+bool XClient::windowManagerRunning() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found =
+        XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        count > 0;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+namespace {
+
+void collectWindows(Display* display, Window parent, const std::string& className,
+                    std::vector<XWindowPlace>& out) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        XClassHint hint{};
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XGetClassHint(display, children[i], &hint)) {
+            if (hint.res_class != nullptr && className == hint.res_class) {
+                XWindowPlace place;
+                place.id = children[i];
+                Window child = 0;
+                XTranslateCoordinates(display, children[i], root, 0, 0, &place.x, &place.y, &child);
+                place.width = attributes.width;
+                place.height = attributes.height;
+                char* name = nullptr;
+                if (XFetchName(display, children[i], &name) && name != nullptr) {
+                    place.name = name;
+                    XFree(name);
+                }
+                out.push_back(place);
+            }
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        collectWindows(display, children[i], className, out);
+    }
+    if (children)
+        XFree(children);
+}
+
+}  // namespace
+
+std::vector<XWindowPlace> XClient::viewableWindowsOfClass(const std::string& className) {
+    std::vector<XWindowPlace> windows;
+    XSync(display_, False);
+    collectWindows(display_, DefaultRootWindow(display_), className, windows);
+    return windows;
+}
+
 bool XClient::selectionOwned(const std::string& selection) {
     return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != None;
 }

@@ -3,10 +3,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
 namespace e2e {
+
+// A window as the X server has it: its place on the root window.
+struct XWindowPlace {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string name;  // WM_NAME; empty for none
+};
 
 class XClient {
   public:
@@ -46,6 +54,10 @@ class XClient {
     // Whether a mapped top-level window has that name; whether the top one does.
     bool windowShown(const std::string& name);
     bool topWindowIs(const std::string& name);
+    // Whether a window manager has announced itself (_NET_SUPPORTING_WM_CHECK).
+    bool windowManagerRunning();
+    // The viewable windows, at any depth, whose WM_CLASS class is className.
+    std::vector<XWindowPlace> viewableWindowsOfClass(const std::string& className);
 
   private:
     _XDisplay* display_;

@@ -30,6 +30,12 @@ HeadlessPlatform::HeadlessPlatform(int width, int height, std::time_t startTime,
     kernel::configureDrives(root_.path().string());
 }
 
+void HeadlessPlatform::restartAtDpi(int dpi) {
+    backend_.setLogicalDpi(dpi);
+    platform::start(backend_);
+    kernel::configureDrives(root_.path().string());
+}
+
 HeadlessPlatform::~HeadlessPlatform() {
     platform::reset();
     platform::setBackend(nullptr);

@@ -33,6 +33,8 @@ class HeadlessPlatform {
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     headless::HeadlessBackend& backend() { return backend_; }
+    // Starts every module afresh on a backend of that logical DPI.
+    void restartAtDpi(int dpi);
     const TempRoot& root() const { return root_; }
     std::uint32_t now() { return backend_.nowMs(); }
 

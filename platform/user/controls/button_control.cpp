@@ -1,7 +1,9 @@
 // The "button" class: push buttons (plain and default), check boxes and
 // group boxes, pressed with the mouse or the space bar.
+#include <algorithm>
 #include <map>
 
+#include "platform/platform.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/windows/rect_math.h"
@@ -11,7 +13,7 @@ namespace user {
 
 namespace {
 
-constexpr int checkBoxSide = 13;
+constexpr int checkBoxSide = 13;  // at the base DPI, as the gap
 constexpr int textGap = 4;
 
 struct ButtonState {
@@ -98,19 +100,23 @@ void paintPush(HWND button, HDC dc, const RECT& client, const ButtonState& state
 }
 
 void drawCheckMark(HDC dc, int left, int top, COLORREF colour) {
-    // A tick: down from the left, then up to the right, two pixels thick.
+    // A tick: down from the left, then up to the right, two pixels thick,
+    // each pixel a square as wide as the DPI makes one.
+    const int unit = std::max(1, platform::scaledForDpi(1));
+    const int inset = (platform::scaledForDpi(checkBoxSide) - unit * checkBoxSide) / 2;
     for (int i = 0; i < 7; ++i) {
-        const int x = left + 3 + i;
-        const int y = i < 3 ? top + 5 + i : top + 7 - (i - 2);
-        fillColour(dc, makeRect(x, y, x + 1, y + 2), colour);
+        const int x = left + inset + unit * (3 + i);
+        const int y = top + inset + unit * (i < 3 ? 5 + i : 7 - (i - 2));
+        fillColour(dc, makeRect(x, y, x + unit, y + 2 * unit), colour);
     }
 }
 
 void paintCheck(HWND button, HDC dc, const RECT& client, const ButtonState& state,
                 const char* text) {
     paintControlBackground(button, dc, client, CTLCOLOR_BTN);
-    const int top = (client.top + client.bottom - checkBoxSide) / 2;
-    const RECT box = makeRect(client.left, top, client.left + checkBoxSide, top + checkBoxSide);
+    const int side = platform::scaledForDpi(checkBoxSide);
+    const int top = (client.top + client.bottom - side) / 2;
+    const RECT box = makeRect(client.left, top, client.left + side, top + side);
     drawEdges(dc, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     drawEdges(dc, shrunk(box, 1), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE));
     const bool enabled = IsWindowEnabled(button);
@@ -120,7 +126,8 @@ void paintCheck(HWND button, HDC dc, const RECT& client, const ButtonState& stat
         drawCheckMark(dc, box.left, box.top,
                       GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     }
-    const RECT label = makeRect(box.right + textGap, client.top, client.right, client.bottom);
+    const RECT label = makeRect(box.right + platform::scaledForDpi(textGap), client.top,
+                                client.right, client.bottom);
     drawLabel(button, dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, state.focused);
 }
 

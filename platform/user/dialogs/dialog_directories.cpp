@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/kernel/drive_view.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/list_controls.h"
 #include "platform/user/dialogs/dialogs.h"
@@ -54,6 +55,14 @@ bool enter(const std::string& directory) {
         rest.pop_back();
     }
     return rest.empty() || _chdir(rest.c_str()) == 0;
+}
+
+// A directory is entered whole or not at all: its path must fit the
+// 128 bytes a current directory is read back into, and it must be readable,
+// or the list would show it empty and the path text would stay behind.
+bool enteredWhole() {
+    char directory[128];
+    return _getcwd(directory, sizeof directory) != nullptr && kernel::canListFolder(directory);
 }
 
 // The directory part and the file pattern of a path: a path without
@@ -113,7 +122,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attri
     std::string pattern;
     splitPath(text, directory, pattern);
     const Place before = currentPlace();
-    if (!enter(directory)) {
+    if (!enter(directory) || !enteredWhole()) {
         restore(before);
         return FALSE;
     }

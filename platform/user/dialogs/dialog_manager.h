@@ -33,6 +33,9 @@ DialogRecord* findDialog(HWND dialog);
 DialogRecord& addDialog(HWND dialog);
 void forgetDialog(HWND dialog);
 void clearDialogs();
+// The modal dialog still waiting for an answer, the one above any other;
+// 0 when none is.
+HWND openModalDialog();
 
 // Makes the dialog and its controls from the template and runs
 // WM_INITDIALOG with its focus rule; the window is left hidden. 0 on failure.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/kernel/kernel.h"
+#include "platform/platform.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/windows/window_table.h"
@@ -11,7 +12,6 @@ namespace user {
 
 namespace {
 
-constexpr int screenDpi = 96;
 constexpr int pointsPerInch = 72;
 
 struct BaseUnits {
@@ -41,7 +41,10 @@ HFONT templateFont(const DialogTemplate& dialogTemplate) {
     if (dialogTemplate.pointSize <= 0 || dialogTemplate.faceName == nullptr) {
         return HFONT();
     }
-    const int height = (dialogTemplate.pointSize * screenDpi + pointsPerInch / 2) / pointsPerInch;
+    // The height at the base DPI, scaled: every DPI then gives the dialogs
+    // that size's multiple, as the rest of the layer's sizes are.
+    const int height = platform::scaledForDpi(
+        (dialogTemplate.pointSize * platform::kBaseDpi + pointsPerInch / 2) / pointsPerInch);
     return CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
                       dialogTemplate.faceName);
 }

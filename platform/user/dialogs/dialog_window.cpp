@@ -6,6 +6,7 @@
 #include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
+#include "platform/user/windows/window_table.h"
 
 namespace user {
 
@@ -104,6 +105,15 @@ void forgetDialog(HWND dialog) {
 
 void clearDialogs() {
     records.clear();
+}
+
+HWND openModalDialog() {
+    for (HWND window : topLevelWindows()) {
+        const DialogRecord* record = findDialog(window);
+        if (record != nullptr && record->modal && !record->ended)
+            return window;
+    }
+    return HWND();
 }
 
 }  // namespace user

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/user/dialogs/dialog_manager.h"
 
 namespace user {
 
 namespace {
 
-constexpr int gap = 12;
+// At the base DPI; the spaces and buttons grow with the text, the icon
+// keeps its pixels.
+constexpr int gapAtBase = 12;
 constexpr int iconSide = 32;
-constexpr int buttonWidth = 70;
-constexpr int buttonHeight = 22;
-constexpr int buttonGap = 16;
+constexpr int buttonWidthAtBase = 70;
+constexpr int buttonHeightAtBase = 22;
+constexpr int buttonGapAtBase = 16;
 constexpr std::int16_t iconId = 20;
 constexpr std::int16_t textId = 21;
 
@@ -97,6 +100,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const LPCSTR icon = iconFor(type);
     const bool withCancel = (type & MB_TYPEMASK) == MB_OKCANCEL;
     const LPCSTR shown = text != nullptr ? text : "";
+    const int gap = platform::scaledForDpi(gapAtBase);
+    const int buttonWidth = platform::scaledForDpi(buttonWidthAtBase);
+    const int buttonHeight = platform::scaledForDpi(buttonHeightAtBase);
+    const int buttonGap = platform::scaledForDpi(buttonGapAtBase);
 
     const SIZE textSize = measureText(shown, std::max(100, screenWidth * 2 / 3));
     const int textLeft = icon != nullptr ? gap + iconSide + gap : gap;

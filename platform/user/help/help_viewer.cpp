@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/platform.h"
 #include "platform/user/controls/control_painting.h"
 #include "platform/user/help/help.h"
 #include "platform/user/help/help_file.h"
@@ -221,10 +222,10 @@ bool openWindow() {
     if (!viewer.window) {
         return false;
     }
-    viewer.titleFont =
-        CreateFont(16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "System");
-    viewer.textFont =
-        CreateFont(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    viewer.titleFont = CreateFont(platform::scaledForDpi(16), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                                  ANSI_CHARSET, 0, 0, 0, 0, "System");
+    viewer.textFont = CreateFont(platform::scaledForDpi(13), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                                 ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     return true;
 }
 

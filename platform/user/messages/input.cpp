@@ -11,6 +11,7 @@
 #include "platform/user/messages/message_queue.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/compositor.h"
+#include "platform/user/windows/desktop_windows.h"
 #include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 #include "platform/user/windows/window_class.h"
@@ -209,6 +210,8 @@ std::optional<Routed> route(const Event& event) {
             return routeClose();
         case Event::Kind::Wheel:
             return routeWheel(event);
+        case Event::Kind::Moved:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -271,6 +274,9 @@ void applyEvent(const Event& event, const std::optional<Routed>& routed) {
         case Event::Kind::ButtonDown:
         case Event::Kind::ButtonUp:
             applyMouse(event, routed);
+            break;
+        case Event::Kind::Moved:
+            followDesktopMove(event.window, event.x, event.y);
             break;
         case Event::Kind::Char:
         case Event::Kind::Close:

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/windows/rect_math.h"
+#include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -19,6 +21,7 @@ struct Shown {
     std::string title;
     std::uint16_t owner = 0;
     bool active = false;
+    bool modal = false;
 };
 
 std::map<std::uint16_t, Shown> shown;
@@ -50,6 +53,8 @@ platform::DesktopWindow describe(const Window& window) {
                        static_cast<std::size_t>(origin.y) * window.surface->width + origin.x;
     described.stride = window.surface->width;
     described.active = window.handle == GetActiveWindow();
+    described.dialog = window.windowClass != nullptr && window.windowClass->name == dialogClassName;
+    described.modal = window.owner && !IsWindowEnabled(window.owner);
     return described;
 }
 
@@ -62,7 +67,7 @@ std::vector<RECT> changedParts(const Window& window, const platform::DesktopWind
     const auto known = shown.find(described.id);
     if (known == shown.end() || !sameRect(known->second.client, described.client) ||
         known->second.title != described.title || known->second.owner != described.owner ||
-        known->second.active != described.active) {
+        known->second.active != described.active || known->second.modal != described.modal) {
         return {whole};
     }
     const POINT origin = shownOrigin(window);
@@ -117,10 +122,29 @@ bool presentDesktopWindows() {
         if (!parts.empty()) {
             backend->presentWindow(one.described, parts);
             const platform::DesktopWindow& d = one.described;
-            shown[d.id] = Shown{d.client, d.title, d.owner, d.active};
+            shown[d.id] = Shown{d.client, d.title, d.owner, d.active, d.modal};
         }
     }
     return true;
+}
+
+// The desktop has the last word on where its windows are: the layer's
+// window goes there, so that what opens beside it (a drop-down's list)
+// opens beside it on the screen.
+void followDesktopMove(std::uint16_t id, int x, int y) {
+    const auto known = shown.find(id);
+    Window* window = findWindow(HWND(id));
+    if (known == shown.end() || window == nullptr) {
+        return;
+    }
+    const int dx = x - known->second.client.left;
+    const int dy = y - known->second.client.top;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    known->second.client = offsetBy(known->second.client, dx, dy);
+    SetWindowPos(window->handle, HWND(), window->rect.left + dx, window->rect.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void clearDesktopWindows() {

@@ -206,13 +206,13 @@ FrameInsets frameInsetsOf(const Window& window) {
     }
     FrameInsets insets{frame, frame, frame, frame};
     if ((window.style & WS_CAPTION) == WS_CAPTION) {
-        insets.top += metrics::caption - metrics::border;
+        insets.top += metrics::caption() - metrics::border;
     }
     if (window.style & WS_VSCROLL) {
-        insets.right += metrics::scrollBar;
+        insets.right += metrics::scrollBar();
     }
     if (window.style & WS_HSCROLL) {
-        insets.bottom += metrics::scrollBar;
+        insets.bottom += metrics::scrollBar();
     }
     return insets;
 }

@@ -9,6 +9,8 @@ constexpr char kMainTitle[] = "Desktop Dialog";
 constexpr char kSubTitle[] = "Sub Dialog";
 constexpr char kHelpFile[] = "demo.hlp";  // in the Windows directory
 constexpr char kHelpTitle[] = "Demo Help";
+// "left top right bottom" of the drop-down's field in the dialog's client area.
+constexpr char kFieldFile[] = "c:\\field.txt";
 // The dialog's place on the screen; its client area starts inside its
 // modal frame (4 pixels) and below its caption.
 constexpr int kDialogLeft = 40, kDialogTop = 30;

@@ -6,6 +6,7 @@
 // drop-down's.
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 #include "backends/host/host.h"
 #include "platform/win.h"
@@ -61,6 +62,24 @@ BOOL subProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
+// The drop-down's field in the dialog's client area, for the test to find
+// it on the screen.
+void writeFieldPlace(HWND dialog) {
+    RECT field;
+    GetWindowRect(GetDlgItem(dialog, kChoice), &field);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    const std::string text = std::to_string(field.left - origin.x) + " " +
+                             std::to_string(field.top - origin.y) + " " +
+                             std::to_string(field.right - origin.x) + " " +
+                             std::to_string(field.bottom - origin.y) + "\n";
+    const HFILE file = _lcreat(desktop::kFieldFile, 0);
+    if (file != HFILE_ERROR) {
+        _hwrite(file, text.data(), static_cast<long>(text.size()));
+        _lclose(file);
+    }
+}
+
 int selectionOf(HWND dialog, int id, UINT message) {
     return static_cast<int>(SendDlgItemMessage(dialog, id, message, 0, 0));
 }
@@ -74,6 +93,7 @@ BOOL mainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             SendDlgItemMessage(dialog, kChoice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
         }
         SendDlgItemMessage(dialog, kChoice, CB_SETCURSEL, 0, 0);
+        writeFieldPlace(dialog);
         return TRUE;
     }
     if (message != WM_COMMAND)

@@ -3,6 +3,8 @@
 #include "resources/dialog_templates.h"
 #include "tests/platform/user/dialogs/dialog_fixture.h"
 
+#include "resources/program_resources.h"
+
 namespace dialog_test {
 namespace {
 
@@ -76,6 +78,45 @@ TEST_F(DialogTemplatesTest, EachTemplateOpensWithItsCaptionSizeControlsAndTabOrd
         });
         EXPECT_EQ(open(c.id), IDCANCEL + 100) << c.caption;
     }
+}
+
+// At 192 dpi the dialog font is twice as large in every measure, so each
+// template is twice its size in pixels, and a message box's buttons with it.
+TEST_F(DialogTemplatesTest, At192DpiTheDialogFontAndEveryDialogAreTwiceTheSize) {
+    struct Measured {
+        TEXTMETRIC font;
+        RECT configuration;
+        RECT boxButton;
+    };
+    const auto measure = [&](int dpi) {
+        platform.restartAtDpi(dpi);
+        installProgramResources();
+        Measured measured{};
+        then([&] {
+            measured.font = fontMetricsOf(active());
+            GetClientRect(active(), &measured.configuration);
+            press(VK_ESCAPE);
+        });
+        EXPECT_EQ(open(dialogConfiguration), IDCANCEL + 100);
+        then([&] {
+            GetWindowRect(GetDlgItem(active(), IDOK), &measured.boxButton);
+            press(VK_RETURN);
+        });
+        MessageBox(HWND(), "A line of text", "Box", MB_OK);
+        return measured;
+    };
+    const Measured base = measure(96);
+    const Measured large = measure(192);
+    EXPECT_EQ(large.font.tmHeight, 2 * base.font.tmHeight);
+    EXPECT_EQ(large.font.tmAveCharWidth, 2 * base.font.tmAveCharWidth);
+    EXPECT_EQ(large.configuration.right, 274 * large.font.tmAveCharWidth / 4);
+    EXPECT_EQ(large.configuration.bottom, 248 * large.font.tmHeight / 8);
+    EXPECT_NEAR(large.boxButton.right - large.boxButton.left,
+                2 * (base.boxButton.right - base.boxButton.left), 2);
+    EXPECT_NEAR(large.boxButton.bottom - large.boxButton.top,
+                2 * (base.boxButton.bottom - base.boxButton.top), 2);
+    platform.restartAtDpi(96);
+    installProgramResources();
 }
 
 // The Change Password dialog as its procedure sets it up when no password
