@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "backends/session/end_signals.h"
+#include "backends/watch/bus_link.h"
 #include "backends/watch/saver_process.h"
 #include "backends/watch/x_session.h"
 #include "platform/kernel/instance_lock.h"
@@ -20,6 +21,8 @@ constexpr int exitNoDisplay = 2;
 // The longest sleep: settings changed by a configuration run, and a
 // suspension that has ended, are noticed within it.
 constexpr int longestWaitMs = 1000;
+// How often the cover is looked for while the machine waits to sleep.
+constexpr int coverPollMs = 50;
 
 // A saver run that ends wakes the sleep, so that the next is timed from then.
 void onChildEnded(int) {
@@ -48,6 +51,18 @@ std::optional<unsigned long> msSince(std::optional<SaverProcess::Clock::time_poi
 
 std::vector<std::string> saverRunArguments() {
     return kernel::relaunchArguments((kernel::ownProgramFile() + " /s").c_str()).value();
+}
+
+// Lock and sleep start the saver at once, whatever the idle time and the
+// inhibitions; Unlock ends one that asks for no password.
+void followRequests(const BusRequests& asked, const SaverSettings& settings, SaverProcess& saver,
+                    const std::vector<std::string>& arguments, const std::string& lockDisplayName) {
+    if ((asked.lock || asked.sleep) && settings.installed && !saver.running() &&
+        !kernel::saverLockHeld(lockDisplayName)) {
+        saver.start(arguments);
+    }
+    if (asked.unlock && !settings.passwordProtected && saver.running())
+        saver.stop();
 }
 
 }  // namespace
@@ -86,23 +101,42 @@ int runWatcher(const std::string& lockDisplayName) {
         return exitNoDisplay;
     }
     const std::vector<std::string> arguments = saverRunArguments();
+    BusLink bus(*session);
     SaverProcess saver;
+    bool saverWasRunning = false;
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
+        bus.dispatch();
+        const SaverSettings settings = readSaverSettings();
+        followRequests(bus.takeRequests(), settings, saver, arguments, lockDisplayName);
         if (!saver.running()) {
-            const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd())};
+            const IdleFacts facts{settings, session->idleMs(), msSince(saver.lastEnd())};
             const std::optional<unsigned long> due = msUntilSaverDue(facts);
             if (due == 0UL) {
-                if (!session->screenSaverSuspended() && !kernel::saverLockHeld(lockDisplayName)) {
+                if (!session->screenSaverSuspended() && !bus.inhibited() &&
+                    !kernel::saverLockHeld(lockDisplayName)) {
                     saver.start(arguments);
                 }
             } else if (due) {
                 waitMs = static_cast<int>(std::min<unsigned long>(*due, longestWaitMs));
             }
         }
-        session::sleepUntilWoken(waitMs);
+        const bool running = saver.running();
+        if (running != saverWasRunning) {
+            running ? bus.saverStarted(settings.passwordProtected) : bus.saverEnded();
+            saverWasRunning = running;
+        }
+        if (bus.sleepWaits()) {
+            if (!running || session->coveredBy(saver.pid()))
+                bus.letSleepCome();
+            else
+                waitMs = std::min(waitMs, coverPollMs);
+        }
+        session::sleepUntilWoken(bus.waitMs(waitMs), bus.pollFds());
     }
     saver.stop();
+    if (saverWasRunning)
+        bus.saverEnded();
     return 0;
 }
 

@@ -10,7 +10,10 @@ SaverSettings readSaverSettings() {
     char saver[144];
     GetPrivateProfileString("boot", "scrnsave.exe", "", saver, sizeof saver, "system.ini");
     const bool active = GetProfileInt("windows", "ScreenSaveActive", 1) != 0;
-    return SaverSettings{kernel::namesOwnProgram(saver) && active, user::savedScreenSaveTimeout()};
+    const bool passwordProtected =
+        GetPrivateProfileInt("ScreenSaver.Vantelle", "PWProtected", 0, "vantelle.ini") != 0;
+    return SaverSettings{kernel::namesOwnProgram(saver) && active, user::savedScreenSaveTimeout(),
+                         passwordProtected};
 }
 
 }  // namespace watch

@@ -10,6 +10,8 @@ struct SaverSettings {
     // [windows] ScreenSaveActive is not 0 (a missing key counts as active).
     bool installed = false;
     int timeoutSeconds = 0;  // win.ini [windows] ScreenSaveTimeOut
+    // vantelle.ini: the saver asks for the password before it ends.
+    bool passwordProtected = false;
 };
 
 // From the Windows directory of the drive view.
