@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ int litPixelsIn(const headless::Screenshot& shot, const Box& box) {
             lit += (shot.at(x, y) & 0xFFFFFF) != 0;
     }
     return lit;
+}
+
+// The logo drawn, centred in window: partly lit (the window was white or
+// another colour before, the logo is mostly black).
+bool logoShownIn(const headless::Screenshot& screen, const Box& window) {
+    const Box logo = logoCentredIn(window);
+    const int lit = litPixelsIn(screen, logo);
+    return lit > kLogoWidth * kLogoHeight / 10 && lit < kLogoWidth * kLogoHeight * 9 / 10;
 }
 
 class DesktopSaverOnX : public e2e::XDisplayTest {
@@ -175,10 +185,8 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
 
     const auto saver = start({"/s"}, {"XSCREENSAVER_WINDOW=" + id});
     const Box logo = logoCentredIn(window);
-    // The window is white until the saver draws.
     const auto logoShown = [&](const headless::Screenshot& screen) {
-        return litPixelsIn(screen, logo) > kLogoWidth * kLogoHeight / 10 &&
-               litPixelsIn(screen, logo) < kLogoWidth * kLogoHeight * 9 / 10;
+        return logoShownIn(screen, window);
     };
     const headless::Screenshot shot = screenOnce(display_->name(), logoShown);
     EXPECT_TRUE(logoShown(shot));
@@ -200,6 +208,52 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
     EXPECT_TRUE(saver->running()) << "input is the window owner's";
     other_->destroyOwnWindow();
     EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
+// xscreensaver-settings runs its programs: line with the window appended.
+TEST_F(DesktopSaverOnX, XscreensaversCommandLineDrawsIntoItsWindowAndOpensNoDialog) {
+    startDisplayWithClient(640, 480);
+    const Box window{100, 80, 400, 300};
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lX",
+                  other_->showWindow(window.left, window.top, window.width, window.height));
+    const auto saver = start({"/s", "--window-id", id});
+    const auto logoShown = [&](const headless::Screenshot& screen) {
+        return logoShownIn(screen, window);
+    };
+    EXPECT_TRUE(logoShown(screenOnce(display_->name(), logoShown)));
+    EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", "Vantelle Configuration"}), 0);
+    EXPECT_TRUE(saver->running());
+}
+
+// The desktop's background shows again once a run in the root window ends:
+// the root's own, or the wallpaper setter's pixmap.
+TEST_F(DesktopSaverOnX, TheRootWindowGetsItsBackgroundBackWhenARunInItEnds) {
+    startDisplayWithClient(640, 480);
+    const Box screen{0, 0, 640, 480};
+    const struct {
+        unsigned long background;
+        std::optional<unsigned long> wallpaper;
+        std::uint32_t expected;
+    } cases[] = {{0x336699, std::nullopt, 0x336699}, {0x336699, 0x993366, 0x993366}};
+    for (const auto& c : cases) {
+        other_->setRootBackground(c.background, c.wallpaper);
+        const auto saver = start({"/s", "-root"});
+        const auto logoShown = [&](const headless::Screenshot& shot) {
+            return logoShownIn(shot, screen);
+        };
+        ASSERT_TRUE(logoShown(screenOnce(display_->name(), logoShown)));
+        saver->signal(SIGTERM);
+        ASSERT_EQ(saver->waitForExit(5000), 0);
+        const headless::Screenshot after =
+            screenOnce(display_->name(), [](const auto&) { return true; });
+        int otherPixels = 0;
+        for (int y = 0; y < after.height; ++y) {
+            for (int x = 0; x < after.width; ++x)
+                otherPixels += (after.at(x, y) & 0xFFFFFF) != c.expected;
+        }
+        EXPECT_EQ(otherPixels, 0) << std::hex << c.expected;
+    }
 }
 
 TEST_F(DesktopSaverOnX, AWindowThatIsNoneIsRefusedInOneLineWithTwo) {

@@ -2,6 +2,7 @@
 // stays inside its source: its macros clash with GoogleTest's names.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct _XDisplay;
@@ -39,6 +40,10 @@ class XClient {
     void suspendScreenSaver(bool suspend);
     // Whether some client owns the selection of that name.
     bool selectionOwned(const std::string& selection);
+    // Gives the root window a background of that colour (0xRRGGBB) and
+    // shows it; with a wallpaper colour, also a pixmap of it named in
+    // _XROOTPMAP_ID, as wallpaper setters leave it, kept while connected.
+    void setRootBackground(unsigned long colour, std::optional<unsigned long> wallpaper);
 
   private:
     _XDisplay* display_;
