@@ -33,17 +33,18 @@ BusLink::BusLink(XSession& display) : display_(display) {
     }
 }
 
-BusLink::~BusLink() {
-    if (lockedHint_ && logind_)
-        logind_->setLockedHint(false);
-    if (systemBus_)
-        systemBus_->dispatch();
-}
-
+// A bus that has gone (the session ended, the daemon restarted) is let go
+// of, or its descriptor would wake every poll.
 void BusLink::dispatch() {
-    for (auto* bus : {sessionBus_.get(), systemBus_.get()}) {
-        if (bus != nullptr)
-            bus->dispatch();
+    if (sessionBus_ && !sessionBus_->dispatch()) {
+        service_.reset();
+        sessionBus_.reset();
+        sayWithout("the session bus has gone", "the watcher works on without it");
+    }
+    if (systemBus_ && !systemBus_->dispatch()) {
+        logind_.reset();
+        systemBus_.reset();
+        sayWithout("the system bus has gone", "the watcher works on without logind");
     }
 }
 

@@ -26,11 +26,11 @@ struct BusRequests {
 class BusLink : session::ScreenSaverService::Saver, session::LogindSession::Requests {
   public:
     explicit BusLink(XSession& display);
-    ~BusLink() override;
     BusLink(const BusLink&) = delete;
     BusLink& operator=(const BusLink&) = delete;
 
-    // Handles every message that has come.
+    // Handles every message that has come; a bus that has gone is said once
+    // and done without.
     void dispatch();
     std::vector<pollfd> pollFds() const;
     // longestMs, or less when a bus wants to run sooner.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "backends/headless/screenshot.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/private_bus.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/temp_root.h"
@@ -254,6 +256,48 @@ TEST_F(DesktopSaverOnX, TheRootWindowGetsItsBackgroundBackWhenARunInItEnds) {
         }
         EXPECT_EQ(otherPixels, 0) << std::hex << c.expected;
     }
+}
+
+// A desktop's screen saver on the session bus, as the test plays it: it
+// writes down who asks it to stay off and why.
+constexpr char kDesktopScreenSaver[] = R"(import dbus, dbus.service, dbus.mainloop.glib, sys
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+class ScreenSaver(dbus.service.Object):
+    @dbus.service.method('org.freedesktop.ScreenSaver', in_signature='ss', out_signature='u')
+    def Inhibit(self, application, reason):
+        open(sys.argv[1], 'a').write(application + ': ' + reason + '\n')
+        return 1
+    @dbus.service.method('org.freedesktop.ScreenSaver', in_signature='u')
+    def UnInhibit(self, cookie):
+        pass
+bus = dbus.SessionBus()
+name = dbus.service.BusName('org.freedesktop.ScreenSaver', bus)
+ScreenSaver(bus, '/org/freedesktop/ScreenSaver')
+ScreenSaver(bus, '/ScreenSaver')
+open(sys.argv[1] + '.ready', 'w')
+GLib.MainLoop().run()
+)";
+
+TEST_F(DesktopSaverOnX, TheSaversOwnInhibitionIsNamedVantelle) {
+    if (!e2e::installed("dbus-daemon"))
+        GTEST_SKIP() << "dbus-daemon is missing (scripts/setup.sh)";
+    startDisplayWithClient(640, 480);
+    protect();
+    const e2e::PrivateBus bus(root_.path().string(), "session-bus");
+    ASSERT_TRUE(bus.running());
+    const std::string address = "DBUS_SESSION_BUS_ADDRESS=" + bus.address();
+    const std::string log = (root_.path() / "inhibitions").string();
+    e2e::Process desktop({"/usr/bin/python3", "-c", kDesktopScreenSaver, log}, {address});
+    ASSERT_TRUE(bus.ownedWithin("org.freedesktop.ScreenSaver", 30000));
+    const auto saver = start({"/s"}, {address});
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    std::string inhibitions;
+    for (int attempt = 0; attempt < 200 && inhibitions.empty(); ++attempt) {
+        e2e::pause(50);
+        inhibitions = std::filesystem::exists(log) ? root_.readFile("inhibitions") : "";
+    }
+    EXPECT_EQ(inhibitions, "Vantelle: Screen saver running\n");
 }
 
 TEST_F(DesktopSaverOnX, AWindowThatIsNoneIsRefusedInOneLineWithTwo) {

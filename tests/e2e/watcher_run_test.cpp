@@ -336,6 +336,15 @@ TEST_F(WatcherOnBus, BesideAnotherOwnerOfTheNameItStaysOffTheBusSaysSoOnceAndSti
     EXPECT_EQ(loggedLines("logind"), 1);  // the system bus is none here
 }
 
+TEST_F(WatcherOnBus, ASessionBusThatGoesIsSaidOnceAndTheWatcherWorksOn) {
+    const auto watcher = startWatcherOnBuses();
+    ASSERT_TRUE(session_->ownedWithin(kScreenSaver, kPatienceMs));
+    session_.reset();
+    EXPECT_TRUE(within(kPatienceMs, [&] { return loggedLines("the session bus has gone") > 0; }));
+    EXPECT_NE(msUntilSaverStarts(*watcher), -1);
+    EXPECT_EQ(loggedLines("the session bus has gone"), 1);
+}
+
 // The bus a libdbus client autolaunches on an X display is announced there
 // by this selection's owner.
 std::string autolaunchedBusSelection() {
