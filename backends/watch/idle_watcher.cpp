@@ -61,7 +61,7 @@ void followRequests(const BusRequests& asked, const SaverSettings& settings, Sav
         !kernel::saverLockHeld(lockDisplayName)) {
         saver.start(arguments);
     }
-    if (asked.unlock && !settings.passwordProtected && saver.running())
+    if (asked.unlock && saver.running() && !saverAsksForPassword())
         saver.stop();
 }
 
@@ -123,7 +123,7 @@ int runWatcher(const std::string& lockDisplayName) {
         }
         const bool running = saver.running();
         if (running != saverWasRunning) {
-            running ? bus.saverStarted(settings.passwordProtected) : bus.saverEnded();
+            running ? bus.saverStarted(saverAsksForPassword()) : bus.saverEnded();
             saverWasRunning = running;
         }
         if (bus.sleepWaits()) {

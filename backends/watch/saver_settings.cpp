@@ -10,10 +10,11 @@ SaverSettings readSaverSettings() {
     char saver[144];
     GetPrivateProfileString("boot", "scrnsave.exe", "", saver, sizeof saver, "system.ini");
     const bool active = GetProfileInt("windows", "ScreenSaveActive", 1) != 0;
-    const bool passwordProtected =
-        GetPrivateProfileInt("ScreenSaver.Vantelle", "PWProtected", 0, "vantelle.ini") != 0;
-    return SaverSettings{kernel::namesOwnProgram(saver) && active, user::savedScreenSaveTimeout(),
-                         passwordProtected};
+    return SaverSettings{kernel::namesOwnProgram(saver) && active, user::savedScreenSaveTimeout()};
+}
+
+bool saverAsksForPassword() {
+    return GetPrivateProfileInt("ScreenSaver.Vantelle", "PWProtected", 0, "vantelle.ini") != 0;
 }
 
 }  // namespace watch

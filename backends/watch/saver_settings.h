@@ -10,11 +10,13 @@ struct SaverSettings {
     // [windows] ScreenSaveActive is not 0 (a missing key counts as active).
     bool installed = false;
     int timeoutSeconds = 0;  // win.ini [windows] ScreenSaveTimeOut
-    // vantelle.ini: the saver asks for the password before it ends.
-    bool passwordProtected = false;
 };
 
 // From the Windows directory of the drive view.
 SaverSettings readSaverSettings();
+
+// Whether a saver run asks for the password before it ends (vantelle.ini
+// "PWProtected"); read only when a run starts or is asked to end.
+bool saverAsksForPassword();
 
 }  // namespace watch

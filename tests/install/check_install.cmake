@@ -37,7 +37,7 @@ foreach(file IN ITEMS "${executable}" "${entry}" "${icon}")
 endforeach()
 
 execute_process(COMMAND "${executable}" --version OUTPUT_VARIABLE version)
-if(NOT version MATCHES "SCRNSAVE :Vantelle")
+if(NOT version MATCHES "^vantelle [0-9]")
   fail("the installed executable does not run: '${version}'")
 endif()
 
