@@ -309,6 +309,11 @@ class WatcherOnBus : public WatcherOnX {
 TEST_F(WatcherOnBus, AnInhibitionHoldsTheSaverOffUntilItsHolderLeavesTheBus) {
     const auto watcher = startWatcherOnBuses();
     ASSERT_TRUE(session_->ownedWithin(kScreenSaver, kPatienceMs));
+    const std::string signals = (root_.path() / "signals").string();
+    e2e::Process monitor(
+        {"sh", "-c", "exec dbus-monitor --address \"$0\" \"$1\" > \"$2\"", session_->address(),
+         "type='signal',interface='org.freedesktop.ScreenSaver'", signals},
+        {});
     auto holder = startClient(kInhibitor, "cookie");
     const std::string cookie = root_.readFile("cookie");
     // Only its holder can end it.
@@ -320,6 +325,11 @@ TEST_F(WatcherOnBus, AnInhibitionHoldsTheSaverOffUntilItsHolderLeavesTheBus) {
     holder.reset();  // gone from the bus, without UnInhibit
     ASSERT_NE(msUntilSaverStarts(*watcher), -1);
     EXPECT_EQ(callScreenSaver("GetActive").errors, "(true,)\n");
+    EXPECT_TRUE(within(kPatienceMs, [&] {
+        const std::string seen = root_.readFile("signals");
+        return seen.find("member=ActiveChanged") != std::string::npos &&
+               seen.find("boolean true") != std::string::npos;
+    }));
     // Process tools know the saver by its name.
     const e2e::RunResult found = e2e::runProgram({"sh", "-c", "pgrep -x vantelle 1>&2"});
     EXPECT_NE(found.errors.find(std::to_string(watcher->children().front()) + "\n"),
