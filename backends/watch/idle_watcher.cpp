@@ -55,9 +55,9 @@ std::vector<std::string> saverRunArguments() {
 
 // Lock and sleep start the saver at once, whatever the idle time and the
 // inhibitions; Unlock ends one that asks for no password.
-void followRequests(const BusRequests& asked, const SaverSettings& settings, SaverProcess& saver,
+void followRequests(const BusRequests& asked, SaverProcess& saver,
                     const std::vector<std::string>& arguments, const std::string& lockDisplayName) {
-    if ((asked.lock || asked.sleep) && settings.installed && !saver.running() &&
+    if ((asked.lock || asked.sleep) && !saver.running() && readSaverSettings().installed &&
         !kernel::saverLockHeld(lockDisplayName)) {
         saver.start(arguments);
     }
@@ -107,10 +107,9 @@ int runWatcher(const std::string& lockDisplayName) {
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
         bus.dispatch();
-        const SaverSettings settings = readSaverSettings();
-        followRequests(bus.takeRequests(), settings, saver, arguments, lockDisplayName);
+        followRequests(bus.takeRequests(), saver, arguments, lockDisplayName);
         if (!saver.running()) {
-            const IdleFacts facts{settings, session->idleMs(), msSince(saver.lastEnd())};
+            const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd())};
             const std::optional<unsigned long> due = msUntilSaverDue(facts);
             if (due == 0UL) {
                 if (!session->screenSaverSuspended() && !bus.inhibited() &&
