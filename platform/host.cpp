@@ -41,6 +41,10 @@ bool saverLockHeld(const std::string& displayName) {
     return kernel::saverLockHeld(displayName);
 }
 
+void releaseSaverLocks() {
+    kernel::releaseSaverLocks();
+}
+
 bool installedAsScreenSaver() {
     char saver[144];
     GetPrivateProfileString("boot", "scrnsave.exe", "", saver, sizeof saver, "system.ini");

@@ -32,6 +32,8 @@ pid_t startOwnExecutable(const std::vector<std::string>& arguments);
 bool acquireSaverLock(const std::string& displayName);
 // Whether any process holds it, for the watcher about to start a saver.
 bool saverLockHeld(const std::string& displayName);
+// Lets go of and removes the locks this process holds, at the end of a run.
+void releaseSaverLocks();
 
 // Read afresh from the Windows directory at each call, so that what a
 // configuration run saves counts at once: whether system.ini names this

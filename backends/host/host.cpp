@@ -15,8 +15,10 @@
 #include "backends/headless/sound_log.h"
 #include "backends/host/first_run_samples.h"
 #include "backends/host/host_options.h"
+#include "backends/host/usage.h"
 #include "backends/screen/logical_dpi.h"
 #include "backends/sdl/sdl_backend.h"
+#include "backends/session/bus_connection.h"
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
 #include "backends/watchdog/watchdog_start.h"
@@ -255,15 +257,23 @@ int run(int argc, char** argv, ProgramEntry entry) {
     std::string error;
     if (!takeFrameworkWindow(options, error))
         return refuse(error);
-    if (options.version) {
-        std::puts("SCRNSAVE :Vantelle");
+    if (options.help || options.version) {
+        std::fputs(options.help ? usageText() : versionText(), stdout);
+        std::fputs(options.help ? "" : "\n", stdout);
         return 0;
     }
+    session::forbidBusAutolaunch();
+    // Runs started from this one draw where they are asked to, not here.
+    std::vector<std::string> relayed = arguments;
+    HostOptions hosting;
+    takeHostingOptions(relayed, hosting);
     if (options.watch)
-        return runWatcher(options, arguments);
+        return runWatcher(options, relayed);
     session::catchEndSignals();
-    return options.headless ? runHeadless(options, arguments, entry)
-                            : runOnDisplay(options, arguments, entry);
+    const int exitCode = options.headless ? runHeadless(options, relayed, entry)
+                                          : runOnDisplay(options, relayed, entry);
+    platform::host::releaseSaverLocks();
+    return exitCode;
 }
 
 }  // namespace host

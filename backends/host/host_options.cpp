@@ -92,10 +92,47 @@ std::optional<std::string> valueOf(const std::string& argument, const std::strin
     return argument.substr(prefix.size());
 }
 
+std::string badOption(const std::string& option, const char* why) {
+    return "vantelle: bad host option '" + headless::printableText(option) + "': " + why;
+}
+
+constexpr char badWindowId[] = "expected a window id, decimal or 0x hexadecimal";
+
 }  // namespace
 
-ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
+std::optional<std::string> takeHostingOptions(std::vector<std::string>& arguments,
+                                              HostOptions& options) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--root-window" || a == "-root") {
+            options.rootWindow = true;
+            continue;
+        }
+        std::optional<std::string> id = valueOf(a, "window-id");
+        if (!id && (a == "--window-id" || a == "-window-id")) {
+            if (i + 1 == arguments.size())
+                return badOption(a, badWindowId);
+            id = arguments[++i];
+        }
+        if (!id) {
+            rest.push_back(a);
+            continue;
+        }
+        const auto parsed = parseWindowId(*id);
+        if (!parsed)
+            return badOption(a == "--window-id" || a == "-window-id" ? a + " " + *id : a,
+                             badWindowId);
+        options.windowId = *parsed;
+    }
+    arguments = std::move(rest);
+    return std::nullopt;
+}
+
+ParseResult parseHostOptions(std::vector<std::string> arguments) {
     HostOptions options;
+    if (auto error = takeHostingOptions(arguments, options))
+        return ParseResult{std::nullopt, *error};
     std::size_t i = 0;
     for (; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -107,8 +144,7 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             break;
         }
         const auto bad = [&a](const char* why) {
-            return ParseResult{std::nullopt, "vantelle: bad host option '" +
-                                                 headless::printableText(a) + "': " + why};
+            return ParseResult{std::nullopt, badOption(a, why)};
         };
         if (a == "--headless") {
             options.headless = true;
@@ -116,6 +152,8 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             options.window = true;
         } else if (a == "--version") {
             options.version = true;
+        } else if (a == "--help") {
+            options.help = true;
         } else if (a == "--watch") {
             options.watch = true;
         } else if (auto v = valueOf(a, "screen")) {
@@ -139,13 +177,6 @@ ParseResult parseHostOptions(const std::vector<std::string>& arguments) {
             if (!monitors)
                 return bad("expected WxH+X+Y,...");
             options.monitors = std::move(*monitors);
-        } else if (auto v = valueOf(a, "window-id")) {
-            const auto id = parseWindowId(*v);
-            if (!id)
-                return bad("expected a window id, decimal or 0x hexadecimal");
-            options.windowId = *id;
-        } else if (a == "--root-window") {
-            options.rootWindow = true;
         } else if (auto v = valueOf(a, "clock-ms")) {
             std::uint32_t ms = 0;
             if (!parseMilliseconds(*v, ms))

@@ -15,6 +15,7 @@ struct HostOptions {
     bool headless = false;
     bool window = false;
     bool version = false;
+    bool help = false;
     bool watch = false;   // the idle watcher instead of a run
     int screenWidth = 0;  // 0: the backend's own choice
     int screenHeight = 0;
@@ -35,7 +36,15 @@ struct ParseResult {
     std::string error;  // one line naming the bad option, when options is empty
 };
 
-ParseResult parseHostOptions(const std::vector<std::string>& arguments);
+// The hosting options xscreensaver and its hacks' frameworks append
+// (--window-id ID, --window-id=ID, -window-id ID, --root-window, -root) are
+// taken out wherever they stand; the rest as described above.
+ParseResult parseHostOptions(std::vector<std::string> arguments);
+
+// Takes those hosting options out of arguments into options; the one-line
+// message naming a bad one, if one is.
+std::optional<std::string> takeHostingOptions(std::vector<std::string>& arguments,
+                                              HostOptions& options);
 
 // An X window id as --window-id and $XSCREENSAVER_WINDOW give it: decimal or
 // 0x hexadecimal, not 0; nothing when the text is not one.

@@ -16,4 +16,9 @@ SDL_Window* adoptHostedWindow(unsigned long id);
 bool hostedWindowGone(const SDL_Event& event);
 bool hostedWindowRefused();
 
+// The root window drawn into gets the desktop's background back: the
+// wallpaper setter's pixmap (_XROOTPMAP_ID) where one is still there, else
+// the root's own background.
+void restoreRootBackground(SDL_Window* root);
+
 }  // namespace sdl

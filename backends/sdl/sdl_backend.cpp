@@ -147,6 +147,7 @@ class SdlBackend : public platform::Backend {
     screen::Monitor primary_{};
     bool hosted_ = false;  // the window is another client's, and so is the input
     bool hostedGone_ = false;
+    bool rootHosted_ = false;  // that window is the root window
     std::uint32_t startTicks_ = 0;
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
@@ -168,6 +169,8 @@ SdlBackend::~SdlBackend() {
         destroyDesktop(desktop);
     if (audio_)
         SDL_CloseAudioDevice(audio_);
+    if (window_ && rootHosted_)
+        restoreRootBackground(window_);
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -211,6 +214,9 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     // The end signals are the host's: SDL would make them a close request,
     // which a protected saver answers with its password prompt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // How desktops list the saver's own inhibition of their screen saver.
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vantelle");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Screen saver running");
     // Only a saver that covers the screen keeps the X screen saver off; a
     // dialog left open or a hosted run must not stop the idle watcher, nor
     // the framework that hosts it.
@@ -293,6 +299,7 @@ bool SdlBackend::openHosted(const SdlOptions& options, std::string& error) {
         return false;
     }
     hosted_ = true;
+    rootHosted_ = options.rootWindow;
     return true;
 }
 

@@ -37,8 +37,12 @@ bool endSignalled() {
 }
 
 void sleepUntilWoken(int ms) {
-    pollfd woken{wakePipe[0], POLLIN, 0};
-    if (::poll(&woken, 1, ms) > 0) {
+    sleepUntilWoken(ms, {});
+}
+
+void sleepUntilWoken(int ms, std::vector<pollfd> alsoReady) {
+    alsoReady.push_back(pollfd{wakePipe[0], POLLIN, 0});
+    if (::poll(alsoReady.data(), alsoReady.size(), ms) > 0 && alsoReady.back().revents != 0) {
         char bytes[64];
         while (::read(wakePipe[0], bytes, sizeof bytes) > 0) {
         }

@@ -5,6 +5,10 @@
 // idle watcher's) is woken by the signal through a pipe.
 #pragma once
 
+#include <poll.h>
+
+#include <vector>
+
 namespace session {
 
 // Thrown from a backend's wait once the session is over: an end signal came,
@@ -19,6 +23,8 @@ bool endSignalled();
 // Sleeps until an end signal comes, wakeSleeper is called (from a signal
 // handler of the caller's too) or ms have passed.
 void sleepUntilWoken(int ms);
+// The same, waking too when one of alsoReady is.
+void sleepUntilWoken(int ms, std::vector<pollfd> alsoReady);
 void wakeSleeper();
 
 }  // namespace session

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "backends/session/end_signals.h"
+#include "backends/watch/bus_link.h"
 #include "backends/watch/saver_process.h"
 #include "backends/watch/x_session.h"
 #include "platform/host.h"
@@ -19,6 +20,8 @@ constexpr int exitNoDisplay = 2;
 // The longest sleep: settings changed by a configuration run, and a
 // suspension that has ended, are noticed within it.
 constexpr int longestWaitMs = 1000;
+// How often the cover is looked for while the machine waits to sleep.
+constexpr int coverPollMs = 50;
 
 // A saver run that ends wakes the sleep, so that the next is timed from then.
 void onChildEnded(int) {
@@ -43,6 +46,18 @@ std::optional<unsigned long> msSince(std::optional<SaverProcess::Clock::time_poi
     }
     const auto passed = SaverProcess::Clock::now() - *moment;
     return std::chrono::duration_cast<std::chrono::milliseconds>(passed).count();
+}
+
+// Lock and sleep start the saver at once, whatever the idle time and the
+// inhibitions; Unlock ends one that asks for no password.
+void followRequests(const BusRequests& asked, SaverProcess& saver,
+                    const std::vector<std::string>& arguments, const std::string& lockDisplayName) {
+    if ((asked.lock || asked.sleep) && !saver.running() && readSaverSettings().installed &&
+        !platform::host::saverLockHeld(lockDisplayName)) {
+        saver.start(arguments);
+    }
+    if (asked.unlock && saver.running() && !saverAsksForPassword())
+        saver.stop();
 }
 
 }  // namespace
@@ -81,14 +96,18 @@ int runWatcher(const std::string& lockDisplayName) {
         return exitNoDisplay;
     }
     const std::vector<std::string> arguments = platform::host::saverRunArguments();
+    BusLink bus(*session);
     SaverProcess saver;
+    bool saverWasRunning = false;
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
+        bus.dispatch();
+        followRequests(bus.takeRequests(), saver, arguments, lockDisplayName);
         if (!saver.running()) {
             const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd())};
             const std::optional<unsigned long> due = msUntilSaverDue(facts);
             if (due == 0UL) {
-                if (!session->screenSaverSuspended() &&
+                if (!session->screenSaverSuspended() && !bus.inhibited() &&
                     !platform::host::saverLockHeld(lockDisplayName)) {
                     saver.start(arguments);
                 }
@@ -96,9 +115,22 @@ int runWatcher(const std::string& lockDisplayName) {
                 waitMs = static_cast<int>(std::min<unsigned long>(*due, longestWaitMs));
             }
         }
-        session::sleepUntilWoken(waitMs);
+        const bool running = saver.running();
+        if (running != saverWasRunning) {
+            running ? bus.saverStarted(saverAsksForPassword()) : bus.saverEnded();
+            saverWasRunning = running;
+        }
+        if (bus.sleepWaits()) {
+            if (!running || session->coveredBy(saver.pid()))
+                bus.letSleepCome();
+            else
+                waitMs = std::min(waitMs, coverPollMs);
+        }
+        session::sleepUntilWoken(bus.waitMs(waitMs), bus.pollFds());
     }
     saver.stop();
+    if (saverWasRunning)
+        bus.saverEnded();
     return 0;
 }
 

@@ -18,6 +18,7 @@ class SaverProcess {
     bool start(const std::vector<std::string>& arguments);
     // Whether the run is still going; one that has ended is collected here.
     bool running();
+    pid_t pid() const { return pid_; }
     // When the last run ended, if one did.
     std::optional<Clock::time_point> lastEnd() const { return lastEnd_; }
     // Asks the run to end (SIGTERM), then makes it (SIGKILL) if it has not

@@ -1,4 +1,5 @@
 #include "backends/watch/saver_settings.h"
+
 #include "platform/host.h"
 
 namespace watch {
@@ -6,6 +7,10 @@ namespace watch {
 SaverSettings readSaverSettings() {
     return SaverSettings{platform::host::installedAsScreenSaver(),
                          platform::host::savedScreenSaveTimeout()};
+}
+
+bool saverAsksForPassword() {
+    return platform::host::savedPasswordProtection();
 }
 
 }  // namespace watch

@@ -15,4 +15,8 @@ struct SaverSettings {
 // From the Windows directory of the drive view.
 SaverSettings readSaverSettings();
 
+// Whether a saver run asks for the password before it ends (vantelle.ini
+// "PWProtected"); read only when a run starts or is asked to end.
+bool saverAsksForPassword();
+
 }  // namespace watch

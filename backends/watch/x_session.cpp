@@ -1,8 +1,12 @@
 #include "backends/watch/x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/scrnsaver.h>
+
+#include <fstream>
+#include <string>
 
 namespace watch {
 
@@ -27,6 +31,31 @@ bool clientSuspends(Display* display, XID client, Atom suspension) {
     }
     XFree(types);
     return suspends;
+}
+
+// The process's parent, from /proc; 0 when it cannot be read.
+long parentOf(long pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("PPid:", 0) == 0)
+            return std::stol(line.substr(5));
+    }
+    return 0;
+}
+
+long windowPid(Display* display, Window window, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1) {
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    }
+    XFree(data);
+    return pid;
 }
 
 }  // namespace
@@ -94,6 +123,36 @@ bool XSession::screenSaverSuspended() {
     }
     XFree(clients);
     return suspended;
+}
+
+void XSession::resetIdle() {
+    XResetScreenSaver(display_);
+    XFlush(display_);
+}
+
+bool XSession::coveredBy(int pid) {
+    const Window root = DefaultRootWindow(display_);
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, root, &rootReturn, &parent, &children, &count))
+        return false;
+    const int width = DisplayWidth(display_, DefaultScreen(display_));
+    const int height = DisplayHeight(display_, DefaultScreen(display_));
+    bool covered = false;
+    for (unsigned int i = 0; i < count && !covered; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, children[i], &attributes) ||
+            attributes.map_state != IsViewable || attributes.x > 0 || attributes.y > 0 ||
+            attributes.x + attributes.width < width || attributes.y + attributes.height < height) {
+            continue;
+        }
+        const long owner = windowPid(display_, children[i], pidAtom);
+        covered = owner != 0 && (owner == pid || parentOf(owner) == pid);
+    }
+    XFree(children);
+    return covered;
 }
 
 }  // namespace watch

@@ -27,6 +27,11 @@ class XSession {
     unsigned long idleMs();
     // Whether some client suspends the screen saver (XScreenSaverSuspend).
     bool screenSaverSuspended();
+    // Counts as input: the idle time starts again from now.
+    void resetIdle();
+    // Whether a window of that process (or of a child of it) covers the
+    // whole screen, shown.
+    bool coveredBy(int pid);
 
   private:
     explicit XSession(_XDisplay* display) : display_(display) {}

@@ -16,4 +16,8 @@ bool acquireSaverLock(const std::string& displayName);
 // which asks only when it is about to start one itself.
 bool saverLockHeld(const std::string& displayName);
 
+// Lets go of the locks this process holds and removes their files, at the
+// end of a run.
+void releaseSaverLocks();
+
 }  // namespace kernel

@@ -98,3 +98,34 @@ TEST(HostOptions, TheClockTextIsReadAsLocalTime) {
     EXPECT_EQ(host::clockSeconds("1996-12-31T23:59:59") + 1,
               testing_support::localTime(1997, 1, 1, 0, 0, 0));
 }
+
+// xscreensaver appends its hacks' window options to the command it runs.
+TEST(HostOptions, WindowOptionsAreTakenWhereverTheyStand) {
+    const struct {
+        std::vector<std::string> arguments;
+        unsigned long windowId;
+        bool rootWindow;
+        const char* programCommandLine;
+    } cases[] = {
+        {{"/s", "--window-id", "0x400F26"}, 0x400F26, false, "/s"},
+        {{"/s", "-window-id", "4198182"}, 4198182, false, "/s"},
+        {{"/s", "--window-id=0x400F26"}, 0x400F26, false, "/s"},
+        {{"--window-id", "0x10", "--headless", "/s"}, 0x10, false, "/s"},
+        {{"/s", "-root"}, 0, true, "/s"},
+        {{"--", "/s", "--root-window", "x"}, 0, true, "/s x"},
+        {{"-root", "/c"}, 0, true, "/c"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseHostOptions(c.arguments);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->windowId, c.windowId) << c.arguments[0];
+        EXPECT_EQ(r.options->rootWindow, c.rootWindow) << c.arguments[0];
+        EXPECT_EQ(r.options->programCommandLine, c.programCommandLine) << c.arguments[0];
+    }
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"/s", "--window-id"}, {"/s", "-window-id", "0x4zz"}, {"-window-id"}}) {
+        auto r = parseHostOptions(bad);
+        EXPECT_FALSE(r.options) << bad.back();
+        EXPECT_NE(r.error.find("window-id"), std::string::npos) << r.error;
+    }
+}

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/screenshot.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/private_bus.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/picture_files.h"
@@ -43,6 +47,14 @@ int litPixelsIn(const headless::Screenshot& shot, const Box& box) {
             lit += (shot.at(x, y) & 0xFFFFFF) != 0;
     }
     return lit;
+}
+
+// The logo drawn, centred in window: partly lit (the window was white or
+// another colour before, the logo is mostly black).
+bool logoShownIn(const headless::Screenshot& screen, const Box& window) {
+    const Box logo = logoCentredIn(window);
+    const int lit = litPixelsIn(screen, logo);
+    return lit > kLogoWidth * kLogoHeight / 10 && lit < kLogoWidth * kLogoHeight * 9 / 10;
 }
 
 class DesktopSaverOnX : public e2e::XDisplayTest {
@@ -198,10 +210,8 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
 
     const auto saver = start({"/s"}, {"XSCREENSAVER_WINDOW=" + id});
     const Box logo = logoCentredIn(window);
-    // The window is white until the saver draws.
     const auto logoShown = [&](const headless::Screenshot& screen) {
-        return litPixelsIn(screen, logo) > kLogoWidth * kLogoHeight / 10 &&
-               litPixelsIn(screen, logo) < kLogoWidth * kLogoHeight * 9 / 10;
+        return logoShownIn(screen, window);
     };
     const headless::Screenshot shot = screenOnce(display_->name(), logoShown);
     EXPECT_TRUE(logoShown(shot));
@@ -223,6 +233,94 @@ TEST_F(DesktopSaverOnX, DrawsIntoTheWindowItIsGivenAndLeavesTheRestAlone) {
     EXPECT_TRUE(saver->running()) << "input is the window owner's";
     other_->destroyOwnWindow();
     EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
+// xscreensaver-settings runs its programs: line with the window appended.
+TEST_F(DesktopSaverOnX, XscreensaversCommandLineDrawsIntoItsWindowAndOpensNoDialog) {
+    startDisplayWithClient(640, 480);
+    const Box window{100, 80, 400, 300};
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lX",
+                  other_->showWindow(window.left, window.top, window.width, window.height));
+    const auto saver = start({"/s", "--window-id", id});
+    const auto logoShown = [&](const headless::Screenshot& screen) {
+        return logoShownIn(screen, window);
+    };
+    EXPECT_TRUE(logoShown(screenOnce(display_->name(), logoShown)));
+    EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", "Vantelle Configuration"}), 0);
+    EXPECT_TRUE(saver->running());
+}
+
+// The desktop's background shows again once a run in the root window ends:
+// the root's own, or the wallpaper setter's pixmap.
+TEST_F(DesktopSaverOnX, TheRootWindowGetsItsBackgroundBackWhenARunInItEnds) {
+    startDisplayWithClient(640, 480);
+    const Box screen{0, 0, 640, 480};
+    const struct {
+        unsigned long background;
+        std::optional<unsigned long> wallpaper;
+        std::uint32_t expected;
+    } cases[] = {{0x336699, std::nullopt, 0x336699}, {0x336699, 0x993366, 0x993366}};
+    for (const auto& c : cases) {
+        other_->setRootBackground(c.background, c.wallpaper);
+        const auto saver = start({"/s", "-root"});
+        const auto logoShown = [&](const headless::Screenshot& shot) {
+            return logoShownIn(shot, screen);
+        };
+        ASSERT_TRUE(logoShown(screenOnce(display_->name(), logoShown)));
+        saver->signal(SIGTERM);
+        ASSERT_EQ(saver->waitForExit(5000), 0);
+        const headless::Screenshot after =
+            screenOnce(display_->name(), [](const auto&) { return true; });
+        int otherPixels = 0;
+        for (int y = 0; y < after.height; ++y) {
+            for (int x = 0; x < after.width; ++x)
+                otherPixels += (after.at(x, y) & 0xFFFFFF) != c.expected;
+        }
+        EXPECT_EQ(otherPixels, 0) << std::hex << c.expected;
+    }
+}
+
+// A desktop's screen saver on the session bus, as the test plays it: it
+// writes down who asks it to stay off and why.
+constexpr char kDesktopScreenSaver[] = R"(import dbus, dbus.service, dbus.mainloop.glib, sys
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+class ScreenSaver(dbus.service.Object):
+    @dbus.service.method('org.freedesktop.ScreenSaver', in_signature='ss', out_signature='u')
+    def Inhibit(self, application, reason):
+        open(sys.argv[1], 'a').write(application + ': ' + reason + '\n')
+        return 1
+    @dbus.service.method('org.freedesktop.ScreenSaver', in_signature='u')
+    def UnInhibit(self, cookie):
+        pass
+bus = dbus.SessionBus()
+name = dbus.service.BusName('org.freedesktop.ScreenSaver', bus)
+ScreenSaver(bus, '/org/freedesktop/ScreenSaver')
+ScreenSaver(bus, '/ScreenSaver')
+open(sys.argv[1] + '.ready', 'w')
+GLib.MainLoop().run()
+)";
+
+TEST_F(DesktopSaverOnX, TheSaversOwnInhibitionIsNamedVantelle) {
+    if (!e2e::installed("dbus-daemon"))
+        GTEST_SKIP() << "dbus-daemon is missing (scripts/setup.sh)";
+    startDisplayWithClient(640, 480);
+    protect();
+    const e2e::PrivateBus bus(root_.path().string(), "session-bus");
+    ASSERT_TRUE(bus.running());
+    const std::string address = "DBUS_SESSION_BUS_ADDRESS=" + bus.address();
+    const std::string log = (root_.path() / "inhibitions").string();
+    e2e::Process desktop({"/usr/bin/python3", "-c", kDesktopScreenSaver, log}, {address});
+    ASSERT_TRUE(bus.ownedWithin("org.freedesktop.ScreenSaver", 30000));
+    const auto saver = start({"/s"}, {address});
+    ASSERT_TRUE(keyboardTakenWithin(10000));
+    std::string inhibitions;
+    for (int attempt = 0; attempt < 200 && inhibitions.empty(); ++attempt) {
+        e2e::pause(50);
+        inhibitions = std::filesystem::exists(log) ? root_.readFile("inhibitions") : "";
+    }
+    EXPECT_EQ(inhibitions, "Vantelle: Screen saver running\n");
 }
 
 TEST_F(DesktopSaverOnX, AWindowThatIsNoneIsRefusedInOneLineWithTwo) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,20 +135,37 @@ TEST(SaverRun, AScriptThatEndsWithADialogOpenEndsWithTwoAndSaysSo) {
               "vantelle: the script ended with the dialog 'Vantelle Configuration' still open\n");
 }
 
-// The lock another saver of the same display holds: the file the kernel names
-// after "headless" and the root.
-int holdSaverLock(const TempRoot& root) {
+// The lock file of the saver on the headless display of root, in the
+// runtime folder the tests are given.
+std::filesystem::path saverLockFile(const TempRoot& root) {
     std::string name = "headless" + root.path().string();
     for (char& c : name) {
         if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '-' && c != '.') {
             c = '_';
         }
     }
-    const auto path = root.drive('c') / (".saver-" + name + ".lock");
+    return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "vantelle" /
+           ("saver-" + name + ".lock");
+}
+
+// The lock another saver of the same display holds.
+int holdSaverLock(const TempRoot& root) {
+    const auto path = saverLockFile(root);
+    std::filesystem::create_directories(path.parent_path());
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     EXPECT_GE(descriptor, 0);
     EXPECT_EQ(::flock(descriptor, LOCK_EX | LOCK_NB), 0);
     return descriptor;
+}
+
+TEST(SaverRun, ItsLockFileIsGoneAfterItAndNoneIsInDriveC) {
+    TempRoot root;
+    for (const char* script : {"wait 300\nkey escape\n", "wait 3000\n"}) {
+        runVantelle(root, script, {"/s"});
+        EXPECT_FALSE(std::filesystem::exists(saverLockFile(root))) << script;
+        for (const auto& entry : std::filesystem::directory_iterator(root.drive('c')))
+            EXPECT_EQ(entry.path().filename(), "windows") << script;
+    }
 }
 
 TEST(SaverRun, ASecondSaverEndsAtOnceWithZero) {
@@ -155,6 +174,42 @@ TEST(SaverRun, ASecondSaverEndsAtOnceWithZero) {
     EXPECT_EQ(runVantelle(root, "wait 3000\n", {"/s"}), 0);
     ::close(lock);
     EXPECT_EQ(runVantelle(root, "wait 3000\n", {"/s"}), 124);
+}
+
+}  // namespace
+
+namespace {
+
+// What a run writes to its standard output, with its exit code.
+std::pair<int, std::string> standardOutput(const std::vector<std::string>& arguments) {
+    TempRoot root;
+    const std::string file = (root.path() / "out.txt").string();
+    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\" > " + file,
+                                     std::getenv("VANTELLE_BINARY")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const e2e::RunResult run = e2e::runProgram(argv);
+    EXPECT_EQ(run.errors, "");
+    return {run.exitCode, root.readFile("out.txt")};
+}
+
+TEST(HostCommandLine, HelpNamesTheSwitchesAndEachHostOptionOnALineOfItsOwn) {
+    const auto [exitCode, help] = standardOutput({"--help"});
+    EXPECT_EQ(exitCode, 0);
+    for (const char* line :
+         {"\n  /s, -s, s ", "\n  /c, -c, c ", "\n  anything else", "\n  --headless ",
+          "\n  --screen=WxH ", "\n  --window ", "\n  --root=DIR ", "\n  --script=FILE ",
+          "\n  --clock=YYYY-MM-DDTHH:MM:SS ", "\n  --clock-ms=MS ", "\n  --sound-log=FILE ",
+          "\n  --monitors=WxH+X+Y,... ", "\n  --watch ", "\n  --window-id=ID ",
+          "\n  --root-window ", "\n  --help ", "\n  --version "}) {
+        EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
+    }
+    // After other host options too.
+    EXPECT_EQ(standardOutput({"--headless", "--help"}), standardOutput({"--help"}));
+}
+
+TEST(HostCommandLine, VersionIsTheProjectsVersion) {
+    EXPECT_EQ(standardOutput({"--version"}),
+              (std::pair<int, std::string>{0, "vantelle " PROJECT_VERSION "\n"}));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // timeout of idle time that win.ini holds, and keeps out of the way of a
 // suspended screen saver and of another watcher.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,7 +14,9 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/private_bus.h"
 #include "tests/e2e/x_display_fixture.h"
+#include "tests/shell/password_profile.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -51,9 +55,12 @@ class WatcherOnX : public e2e::XDisplayTest {
     // The home folders below the root, away from the user's.
     std::vector<std::string> environment() const {
         const std::string root = root_.path().string();
-        return {"DISPLAY=" + display_->name(),         "SDL_AUDIODRIVER=dummy",
-                "LSAN_OPTIONS=detect_leaks=0",         "HOME=" + root + "/home",
-                "XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data"};
+        return {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                "LSAN_OPTIONS=detect_leaks=0", "HOME=" + root + "/home",
+                "XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data",
+                // No bus of the user's or of the machine's: the tests that
+                // want one give their own.
+                "DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + root + "/none"};
     }
 
     // A watcher that has taken the display.
@@ -206,6 +213,274 @@ TEST(WatcherRun, RefusesOptionsThatMakeNoWatcherByName) {
         EXPECT_EQ(run.exitCode, 2) << c.given;
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kScreenSaver[] = "org.freedesktop.ScreenSaver";
+constexpr char kScreenSaverPath[] = "/org/freedesktop/ScreenSaver";
+constexpr char kPython[] = "/usr/bin/python3";
+
+// A program that asks the session bus's screen saver to stay off, as film
+// players and browsers do, writes the cookie to the file it is given, and
+// keeps its inhibition until it ends: without UnInhibit.
+constexpr char kInhibitor[] = R"(import dbus, sys, time
+saver = dbus.Interface(dbus.SessionBus().get_object('org.freedesktop.ScreenSaver',
+    '/org/freedesktop/ScreenSaver'), 'org.freedesktop.ScreenSaver')
+cookie = saver.Inhibit('movie-player', 'Playing a movie')
+open(sys.argv[1], 'w').write(str(cookie))
+time.sleep(3600)
+)";
+
+// A desktop's own screen-saver daemon: it owns the name first.
+constexpr char kOtherOwner[] = R"(import dbus, sys, time
+bus = dbus.SessionBus()
+bus.request_name('org.freedesktop.ScreenSaver')
+open(sys.argv[1], 'w').write(bus.get_unique_name())
+time.sleep(3600)
+)";
+
+// The watcher on a session bus of the test's own, its stderr kept.
+class WatcherOnBus : public WatcherOnX {
+  protected:
+    void SetUp() override {
+        WatcherOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!e2e::installed("dbus-daemon") || !e2e::installed("gdbus"))
+            GTEST_SKIP() << "dbus-daemon or gdbus is missing (scripts/setup.sh)";
+        session_ = std::make_unique<e2e::PrivateBus>(root_.path().string(), "session-bus");
+        ASSERT_TRUE(session_->running());
+    }
+
+    std::vector<std::string> busEnvironment() const {
+        std::vector<std::string> env = environment();
+        if (withSessionBus_)
+            env.push_back("DBUS_SESSION_BUS_ADDRESS=" + session_->address());
+        env.insert(env.end(), systemEnvironment_.begin(), systemEnvironment_.end());
+        return env;
+    }
+
+    std::unique_ptr<e2e::Process> startWatcherOnBuses() {
+        std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>>\"$LOG\""};
+        const auto command = watcherCommand();
+        argv.insert(argv.end(), command.begin(), command.end());
+        std::vector<std::string> env = busEnvironment();
+        env.push_back("LOG=" + (root_.path() / "watcher.log").string());
+        auto watcher = std::make_unique<e2e::Process>(argv, env);
+        EXPECT_TRUE(
+            within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); }));
+        return watcher;
+    }
+
+    // How many lines of the watcher's stderr hold text.
+    int loggedLines(const std::string& text) const {
+        const std::string log = root_.readFile("watcher.log");
+        int lines = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++lines;
+        return lines;
+    }
+
+    // A python program of the test's on the session bus; ready once it has
+    // written its file.
+    std::unique_ptr<e2e::Process> startClient(const char* program, const std::string& file) {
+        auto client = std::make_unique<e2e::Process>(
+            std::vector<std::string>{kPython, "-c", program, (root_.path() / file).string()},
+            busEnvironment());
+        EXPECT_TRUE(
+            within(kPatienceMs, [&] { return std::filesystem::exists(root_.path() / file); }));
+        return client;
+    }
+
+    e2e::RunResult callScreenSaver(const std::string& method,
+                                   const std::vector<std::string>& arguments = {}) const {
+        return session_->call(kScreenSaver, kScreenSaverPath,
+                              std::string(kScreenSaver) + "." + method, arguments);
+    }
+
+    std::unique_ptr<e2e::PrivateBus> session_;
+    bool withSessionBus_ = true;  // for the watcher
+    std::vector<std::string> systemEnvironment_;
+};
+
+TEST_F(WatcherOnBus, AnInhibitionHoldsTheSaverOffUntilItsHolderLeavesTheBus) {
+    const auto watcher = startWatcherOnBuses();
+    ASSERT_TRUE(session_->ownedWithin(kScreenSaver, kPatienceMs));
+    const std::string signals = (root_.path() / "signals").string();
+    e2e::Process monitor(
+        {"sh", "-c", "exec dbus-monitor --address \"$0\" \"$1\" > \"$2\"", session_->address(),
+         "type='signal',interface='org.freedesktop.ScreenSaver'", signals},
+        {});
+    auto holder = startClient(kInhibitor, "cookie");
+    const std::string cookie = root_.readFile("cookie");
+    // Only its holder can end it.
+    EXPECT_NE(callScreenSaver("UnInhibit", {cookie}).exitCode, 0);
+    e2e::pause(7000);  // more than twice the timeout
+    EXPECT_FALSE(saverRuns(*watcher));
+    EXPECT_EQ(callScreenSaver("GetActive").errors, "(false,)\n");
+
+    holder.reset();  // gone from the bus, without UnInhibit
+    ASSERT_NE(msUntilSaverStarts(*watcher), -1);
+    EXPECT_EQ(callScreenSaver("GetActive").errors, "(true,)\n");
+    EXPECT_TRUE(within(kPatienceMs, [&] {
+        const std::string seen = root_.readFile("signals");
+        return seen.find("member=ActiveChanged") != std::string::npos &&
+               seen.find("boolean true") != std::string::npos;
+    }));
+    // Process tools know the saver by its name.
+    const e2e::RunResult found = e2e::runProgram({"sh", "-c", "pgrep -x vantelle 1>&2"});
+    EXPECT_NE(found.errors.find(std::to_string(watcher->children().front()) + "\n"),
+              std::string::npos)
+        << found.errors;
+}
+
+TEST_F(WatcherOnBus, BesideAnotherOwnerOfTheNameItStaysOffTheBusSaysSoOnceAndStillWorks) {
+    const auto owner = startClient(kOtherOwner, "owner");
+    const auto watcher = startWatcherOnBuses();
+    EXPECT_NE(msUntilSaverStarts(*watcher), -1);
+    EXPECT_EQ(session_->ownerOf(kScreenSaver), root_.readFile("owner"));
+    EXPECT_EQ(loggedLines("another program answers org.freedesktop.ScreenSaver"), 1);
+    EXPECT_EQ(loggedLines("logind"), 1);  // the system bus is none here
+}
+
+TEST_F(WatcherOnBus, ASessionBusThatGoesIsSaidOnceAndTheWatcherWorksOn) {
+    const auto watcher = startWatcherOnBuses();
+    ASSERT_TRUE(session_->ownedWithin(kScreenSaver, kPatienceMs));
+    session_.reset();
+    EXPECT_TRUE(within(kPatienceMs, [&] { return loggedLines("the session bus has gone") > 0; }));
+    EXPECT_NE(msUntilSaverStarts(*watcher), -1);
+    EXPECT_EQ(loggedLines("the session bus has gone"), 1);
+}
+
+// The bus a libdbus client autolaunches on an X display is announced there
+// by this selection's owner.
+std::string autolaunchedBusSelection() {
+    std::ifstream machineFile("/etc/machine-id");
+    std::string machine;
+    std::getline(machineFile, machine);
+    return "_DBUS_SESSION_BUS_SELECTION_" + std::string(::getpwuid(::getuid())->pw_name) + "_" +
+           machine;
+}
+
+// Whether the process's environment gives libdbus a session bus address,
+// which keeps it from autolaunching one.
+bool namesABus(pid_t process) {
+    std::ifstream environment("/proc/" + std::to_string(process) + "/environ");
+    for (std::string variable; std::getline(environment, variable, '\0');) {
+        if (variable.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 && variable.size() > 25)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(WatcherOnBus, WithoutASessionBusItSaysSoOnceAndNoSaverStartsOne) {
+    if (!e2e::installed("dbus-launch"))
+        GTEST_SKIP() << "dbus-x11 is missing: libdbus could not autolaunch a bus anyway";
+    withSessionBus_ = false;
+    const auto watcher = startWatcherOnBuses();
+    ASSERT_NE(msUntilSaverStarts(*watcher), -1);
+    // SDL opens its session bus as the saver's window comes up; libdbus
+    // autolaunches one where the address names none, and a bus launched
+    // so is announced on the display while its launcher lives.
+    ASSERT_TRUE(within(kPatienceMs, [&] { return !other_->canGrabKeyboard(); }));
+    EXPECT_FALSE(other_->selectionOwned(autolaunchedBusSelection()));
+    EXPECT_TRUE(namesABus(watcher->children().front()));
+    ASSERT_TRUE(endSaverByMoving(*watcher));
+    EXPECT_FALSE(other_->selectionOwned(autolaunchedBusSelection()));
+    EXPECT_EQ(loggedLines("no session bus"), 1);
+}
+
+// python3-dbusmock's logind template stands in for logind, which cannot
+// run here, on a bus of the test's own in the system bus's place.
+class WatcherWithLogind : public WatcherOnBus {
+  protected:
+    void SetUp() override {
+        WatcherOnBus::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!std::filesystem::exists("/usr/lib/python3/dist-packages/dbusmock"))
+            GTEST_SKIP() << "python3-dbusmock is missing (scripts/setup.sh)";
+        system_ = std::make_unique<e2e::PrivateBus>(root_.path().string(), "system-bus");
+        ASSERT_TRUE(system_->running());
+        logind_ = std::make_unique<e2e::LogindStandIn>(*system_, "c1");
+        ASSERT_TRUE(logind_->running());
+        systemEnvironment_ = {"DBUS_SYSTEM_BUS_ADDRESS=" + system_->address(), "XDG_SESSION_ID=c1"};
+        setTimeout(600);  // only logind's requests start a saver
+    }
+
+    bool holdsSleepDelay() const {
+        const std::string inhibitors = logind_->inhibitors();
+        return inhibitors.find("'sleep', 'Vantelle'") != std::string::npos &&
+               inhibitors.find("'delay'") != std::string::npos;
+    }
+
+    // A watcher that listens to logind: it holds its sleep delay.
+    std::unique_ptr<e2e::Process> startWatcherOnLogind() {
+        auto watcher = startWatcherOnBuses();
+        EXPECT_TRUE(within(kPatienceMs, [&] { return holdsSleepDelay(); }));
+        return watcher;
+    }
+
+    void lockSession() {
+        EXPECT_EQ(logind_->callSession("org.freedesktop.login1.Session.Lock").exitCode, 0);
+    }
+    void unlockSession() {
+        EXPECT_EQ(logind_->callSession("org.freedesktop.login1.Session.Unlock").exitCode, 0);
+    }
+
+    void protect() {
+        root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
+    }
+
+    std::unique_ptr<e2e::PrivateBus> system_;
+    std::unique_ptr<e2e::LogindStandIn> logind_;
+};
+
+TEST_F(WatcherWithLogind, LockStartsTheSaverAtOnceAndUnlockEndsOneWithoutPassword) {
+    const auto watcher = startWatcherOnLogind();
+    lockSession();
+    ASSERT_TRUE(within(kPatienceMs, [&] { return saverRuns(*watcher); }));
+    EXPECT_FALSE(logind_->lockedHint());
+    unlockSession();
+    EXPECT_TRUE(within(kPatienceMs, [&] { return !saverRuns(*watcher); }));
+}
+
+TEST_F(WatcherWithLogind, AProtectedSaverHoldsTheLockedHintAndOutlastsUnlock) {
+    protect();
+    const auto watcher = startWatcherOnLogind();
+    lockSession();
+    ASSERT_TRUE(within(kPatienceMs, [&] { return saverRuns(*watcher); }));
+    EXPECT_TRUE(within(kPatienceMs, [&] { return logind_->lockedHint(); }));
+    unlockSession();
+    e2e::pause(2000);
+    ASSERT_TRUE(saverRuns(*watcher));
+    ::kill(watcher->children().front(), SIGTERM);
+    EXPECT_TRUE(within(kPatienceMs, [&] { return !logind_->lockedHint(); }));
+}
+
+TEST_F(WatcherWithLogind, SleepWaitsUntilTheSaverCoversTheScreen) {
+    protect();
+    const auto watcher = startWatcherOnLogind();
+    logind_->prepareForSleep(true);
+    ASSERT_TRUE(within(kPatienceMs, [&] { return !holdsSleepDelay(); }));
+    // Let go of only once the saver covers the screen and holds the input.
+    EXPECT_TRUE(saverRuns(*watcher));
+    EXPECT_FALSE(other_->canGrabKeyboard());
+    logind_->prepareForSleep(false);  // awake again: held for the next sleep
+    EXPECT_TRUE(within(kPatienceMs, [&] { return holdsSleepDelay(); }));
+}
+
+TEST_F(WatcherWithLogind, AnIdleInhibitorHoldsTheSaverOff) {
+    logind_->setBlockInhibited("sleep:idle");
+    const auto watcher = startWatcherOnLogind();
+    setTimeout(3);
+    e2e::pause(7000);  // more than twice the timeout
+    EXPECT_FALSE(saverRuns(*watcher));
+    logind_->setBlockInhibited("sleep");
+    EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
 
 }  // namespace

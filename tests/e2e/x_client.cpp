@@ -1,5 +1,6 @@
 #include "tests/e2e/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/scrnsaver.h>
@@ -166,11 +167,28 @@ bool XClient::selectionOwned(const std::string& selection) {
     return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != None;
 }
 
-void XClient::paintDesktop(unsigned long rgb) {
+void XClient::setRootBackground(unsigned long colour, std::optional<unsigned long> wallpaper) {
     const Window root = DefaultRootWindow(display_);
-    XSetWindowBackground(display_, root, rgb);
+    XSetWindowBackground(display_, root, colour);
+    if (wallpaper) {
+        const int screen = DefaultScreen(display_);
+        const unsigned width = DisplayWidth(display_, screen);
+        const unsigned height = DisplayHeight(display_, screen);
+        Pixmap pixmap =
+            XCreatePixmap(display_, root, width, height, DefaultDepth(display_, screen));
+        const GC gc = XCreateGC(display_, pixmap, 0, nullptr);
+        XSetForeground(display_, gc, *wallpaper);
+        XFillRectangle(display_, pixmap, gc, 0, 0, width, height);
+        XFreeGC(display_, gc);
+        XChangeProperty(display_, root, XInternAtom(display_, "_XROOTPMAP_ID", False), XA_PIXMAP,
+                        32, PropModeReplace, reinterpret_cast<unsigned char*>(&pixmap), 1);
+    }
     XClearWindow(display_, root);
     XSync(display_, False);
+}
+
+void XClient::paintDesktop(unsigned long rgb) {
+    setRootBackground(rgb, std::nullopt);
 }
 
 int XClient::pixelsOfColour(unsigned long rgb) {

@@ -2,6 +2,7 @@
 // stays inside its source: its macros clash with GoogleTest's names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class XClient {
     bool windowManagerRunning();
     // The viewable windows, at any depth, whose WM_CLASS class is className.
     std::vector<XWindowPlace> viewableWindowsOfClass(const std::string& className);
+    // Gives the root window a background of that colour (0xRRGGBB) and
+    // shows it; with a wallpaper colour, also a pixmap of it named in
+    // _XROOTPMAP_ID, as wallpaper setters leave it, kept while connected.
+    void setRootBackground(unsigned long colour, std::optional<unsigned long> wallpaper);
 
   private:
     _XDisplay* display_;

@@ -52,7 +52,7 @@ foreach(file IN ITEMS "${page}" "${guide}" "${sample}" "${completion}" "${metain
 endforeach()
 
 execute_process(COMMAND "${executable}" --version OUTPUT_VARIABLE version)
-if(NOT version MATCHES "[Vv]antelle")
+if(NOT version MATCHES "^vantelle [0-9]")
   fail("the installed executable does not run: '${version}'")
 endif()
 

@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/backend.h"
 #include "platform/kernel/instance_lock.h"
 #include "platform/kernel/kernel.h"
@@ -50,6 +53,7 @@ class OtherProcess {
             (void)!write(fromChild[1], &answer, 1);
             char ignored;
             (void)!read(toChild[0], &ignored, 1);
+            kernel::releaseSaverLocks();
             _exit(0);
         }
         close(toChild[0]);
@@ -72,30 +76,64 @@ class OtherProcess {
     bool gotLock_ = false;
 };
 
+// The runtime folder is shared by every test on the machine: names of this
+// process's own, so that no real display's saver is kept out.
+std::string displayName(int number) {
+    return "tasks-test-" + std::to_string(::getpid()) + ":" + std::to_string(number);
+}
+
+std::filesystem::path lockFolder() {
+    return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "vantelle";
+}
+
 TEST_F(TasksTest, SaverLockIsHeldPerDisplayAgainstOtherProcesses) {
+    const std::string seven = displayName(7), eight = displayName(8);
     {
-        OtherProcess other(":7");
+        OtherProcess other(seven);
         ASSERT_TRUE(other.gotLock());
-        EXPECT_FALSE(kernel::acquireSaverLock(":7"));
-        EXPECT_TRUE(kernel::acquireSaverLock(":8"));
+        EXPECT_FALSE(kernel::acquireSaverLock(seven));
+        EXPECT_TRUE(kernel::acquireSaverLock(eight));
     }
-    EXPECT_TRUE(kernel::acquireSaverLock(":7"));               // free once the other has ended
-    EXPECT_TRUE(kernel::acquireSaverLock(":7"));               // held here already
-    EXPECT_TRUE(kernel::listDirectory("c:\\*.*", 0).empty());  // the lock files are hidden
+    EXPECT_TRUE(kernel::acquireSaverLock(seven));  // free once the other has ended
+    EXPECT_TRUE(kernel::acquireSaverLock(seven));  // held here already
+    EXPECT_TRUE(kernel::listDirectory("c:\\*.*", 0).empty());
+    for (const auto& entry : std::filesystem::directory_iterator(root.path() / "c"))
+        EXPECT_EQ(entry.path().filename(), "windows");  // no lock file in C:
+    kernel::releaseSaverLocks();
 }
 
 TEST_F(TasksTest, TheLockProbeTellsWhetherAnyProcessHoldsTheLockAndLeavesItFree) {
-    EXPECT_FALSE(kernel::saverLockHeld(":7"));  // never taken
+    const std::string seven = displayName(9), eight = displayName(10);
+    EXPECT_FALSE(kernel::saverLockHeld(seven));  // never taken
     {
-        OtherProcess other(":7");
+        OtherProcess other(seven);
         ASSERT_TRUE(other.gotLock());
-        EXPECT_TRUE(kernel::saverLockHeld(":7"));
-        EXPECT_FALSE(kernel::saverLockHeld(":8"));
+        EXPECT_TRUE(kernel::saverLockHeld(seven));
+        EXPECT_FALSE(kernel::saverLockHeld(eight));
     }
-    EXPECT_FALSE(kernel::saverLockHeld(":7"));
-    EXPECT_TRUE(OtherProcess(":7").gotLock());  // the probe did not keep it
-    ASSERT_TRUE(kernel::acquireSaverLock(":7"));
-    EXPECT_TRUE(kernel::saverLockHeld(":7"));  // held here
+    EXPECT_FALSE(kernel::saverLockHeld(seven));
+    EXPECT_TRUE(OtherProcess(seven).gotLock());  // the probe did not keep it
+    ASSERT_TRUE(kernel::acquireSaverLock(seven));
+    EXPECT_TRUE(kernel::saverLockHeld(seven));  // held here
+    kernel::releaseSaverLocks();
+}
+
+TEST_F(TasksTest, TheSaverLockGoesToTheRuntimeFolderAndItsFileWithItsRelease) {
+    ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+    const std::string display = displayName(11);
+    ASSERT_TRUE(kernel::acquireSaverLock(display));
+    std::string fileName = "saver-" + display + ".lock";
+    fileName[fileName.rfind(':')] = '_';
+    EXPECT_TRUE(std::filesystem::exists(lockFolder() / fileName));
+    kernel::releaseSaverLocks();
+    EXPECT_FALSE(std::filesystem::exists(lockFolder() / fileName));
+    EXPECT_FALSE(kernel::saverLockHeld(display));
+    {
+        OtherProcess other(display);
+        EXPECT_TRUE(other.gotLock());
+    }
+    EXPECT_TRUE(kernel::acquireSaverLock(display));
+    kernel::releaseSaverLocks();
 }
 
 class FixedClock : public platform::Backend {
