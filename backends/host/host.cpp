@@ -12,8 +12,10 @@
 #include "backends/headless/script_driver.h"
 #include "backends/headless/sound_log.h"
 #include "backends/host/host_options.h"
+#include "backends/host/saver_protection.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
+#include "backends/session/run_refused.h"
 #include "backends/watch/idle_watcher.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/instance_lock.h"
@@ -109,6 +111,10 @@ int callEntry(ProgramEntry entry, StartedProgram& program) {
     } catch (const session::SessionEnded&) {
         destroyProgramWindows();
         return 0;
+    } catch (const session::RunRefused& refused) {
+        destroyProgramWindows();
+        std::fprintf(stderr, "vantelle: %s\n", refused.reason.c_str());
+        return refused.exitCode;
     }
 }
 
@@ -185,6 +191,7 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     if (saver) {
         sdlOptions.hostedWindow = options.windowId;
         sdlOptions.rootWindow = options.rootWindow;
+        sdlOptions.mustHoldInput = saverProtected;
     }
     std::unique_ptr<platform::Backend> backend = sdl::openSdlBackend(sdlOptions, error);
     if (!backend)

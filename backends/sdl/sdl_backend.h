@@ -3,6 +3,7 @@
 // input grabs of a protected saver.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,11 @@ struct SdlOptions {
     // input to it; none when 0.
     unsigned long hostedWindow = 0;
     bool rootWindow = false;  // draw into the root window the same way
+    // Asked when the saver first wants the input: true when it must hold
+    // the keyboard and the pointer or not run (a password-protected saver).
+    // Such a saver shows its cover only once it holds both, and ends with
+    // session::RunRefused when it has not got them within 2 seconds.
+    std::function<bool()> mustHoldInput{};
 };
 
 // Null with error set to one line when there is no display to open.

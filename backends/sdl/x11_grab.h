@@ -26,10 +26,15 @@ class X11Grab {
     // Raises the window, gives it the focus and asks for both grabs (asking
     // again for one held is harmless). True when both are held.
     bool hold();
+    // Asks for both grabs on the root window, for a window not yet shown: a
+    // protected saver shows itself only once it holds the input.
+    bool holdBeforeShown();
     void release();
     // Forgets the grabs, as when the window was hidden: the server has let go.
     void lost() { keyboard_ = pointer_ = false; }
     bool held() const { return keyboard_ && pointer_; }
+    bool keyboardHeld() const { return keyboard_; }
+    bool pointerHeld() const { return pointer_; }
     // Whether the X focus is on some other window (one round trip).
     bool focusElsewhere();
     // Whether the focus left the window or another window covered it since
@@ -37,6 +42,8 @@ class X11Grab {
     bool takenAway();
 
   private:
+    bool grab(unsigned long window, unsigned long confineTo);
+
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
     bool keyboard_ = false;

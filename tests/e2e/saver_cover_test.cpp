@@ -1,0 +1,120 @@
+// The saver's cover on a real display (Xvfb): a protected saver that cannot
+// hold the input does not pretend to lock, and the cover stays whole
+// whatever another client does to its window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/x_display_fixture.h"
+#include "tests/shell/password_profile.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Disturbance = e2e::XClient::Disturbance;
+using testing_support::TempRoot;
+
+constexpr int kWidth = 320, kHeight = 240;
+// The machine may be loaded: conditions get this long to come true.
+constexpr int kPatienceMs = 15000;
+
+bool within(int ms, const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+        if (condition())
+            return true;
+        e2e::pause(5);
+    }
+    return condition();
+}
+
+class SaverCoverOnX : public e2e::XDisplayTest {
+  protected:
+    void SetUp() override {
+        if (!requireTools() || !startDisplay(kWidth, kHeight) || !connectClient())
+            return;
+    }
+
+    void protect() {
+        root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
+    }
+
+    // Its stderr goes to ROOT/errors.txt.
+    std::unique_ptr<e2e::Process> startSaver() {
+        const std::string errors = (root_.path() / "errors.txt").string();
+        return std::make_unique<e2e::Process>(
+            std::vector<std::string>{"sh", "-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"",
+                                     std::getenv("VANTELLE_BINARY"),
+                                     "--root=" + root_.path().string(), "/s"},
+            std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                                     "LSAN_OPTIONS=detect_leaks=0", "ERRORS=" + errors,
+                                     "HOME=" + root_.path().string(),
+                                     "XDG_DATA_HOME=" + (root_.path() / "data").string(),
+                                     "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
+    }
+
+    std::string errors() const { return root_.readFile("errors.txt"); }
+
+    bool coveredWithin(int ms) {
+        return within(ms, [&] { return other_->coversScreen(other_->topWindow()); });
+    }
+
+    TempRoot root_;
+};
+
+TEST_F(SaverCoverOnX, AProtectedSaverKeptFromTheInputEndsWithThreeHavingCoveredNothing) {
+    protect();
+    const struct {
+        const char* held;
+        std::function<bool(e2e::XClient&)> hold;
+    } cases[] = {
+        {"the keyboard", [](e2e::XClient& client) { return client.holdKeyboard(); }},
+        {"the pointer", [](e2e::XClient& client) { return client.holdPointer(); }},
+    };
+    for (const auto& c : cases) {
+        auto holder = std::make_unique<e2e::XClient>(display_->name());
+        ASSERT_TRUE(c.hold(*holder)) << c.held;
+        const auto saver = startSaver();
+        // Its one line comes as it ends.
+        bool everCovered = false;
+        within(kPatienceMs, [&] {
+            everCovered = everCovered || other_->coversScreen(other_->topWindow());
+            return !errors().empty();
+        });
+        EXPECT_FALSE(everCovered) << c.held;
+        EXPECT_EQ(saver->waitForExit(kPatienceMs), 3) << c.held;
+        EXPECT_EQ(errors(),
+                  std::string("vantelle: not locking the screen: another program holds ") + c.held +
+                      "\n");
+    }
+}
+
+TEST_F(SaverCoverOnX, AnUnprotectedSaverCoversTheScreenWithoutTheGrabs) {
+    ASSERT_TRUE(other_->holdKeyboard());
+    const auto saver = startSaver();
+    EXPECT_TRUE(coveredWithin(kPatienceMs));
+    EXPECT_EQ(saver->waitForExit(3000), e2e::kTimedOut) << errors();
+}
+
+TEST_F(SaverCoverOnX, PutsTheCoverBackWhateverAnotherClientDoesToIt) {
+    protect();
+    for (const Disturbance what :
+         {Disturbance::Move, Disturbance::Resize, Disturbance::Unmap, Disturbance::Destroy}) {
+        const auto saver = startSaver();
+        ASSERT_TRUE(keyboardTakenWithin(kPatienceMs));
+        ASSERT_TRUE(coveredWithin(kPatienceMs));
+        other_->disturb(other_->topWindow(), what);
+        EXPECT_TRUE(coveredWithin(kPatienceMs)) << static_cast<int>(what);
+        EXPECT_TRUE(keyboardTakenWithin(kPatienceMs)) << static_cast<int>(what);
+        EXPECT_TRUE(saver->running()) << static_cast<int>(what) << errors();
+    }
+}
+
+}  // namespace
