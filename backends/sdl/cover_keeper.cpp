@@ -59,6 +59,14 @@ void CoverKeeper::keep(SDL_Window* window, int width, int height) {
     ownErrorsOf(xWindow);
     // Every X event comes to the backend as well, to be looked at here.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // Every window another client maps or restacks: under a compositor the
+    // saver is not told that it is covered, and the compositor shows the
+    // other window until the saver is raised again.
+    XWindowAttributes root;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &root)) {
+        XSelectInput(display, DefaultRootWindow(display),
+                     root.your_event_mask | SubstructureNotifyMask);
+    }
     int errorBase = 0;
     if (randrEventBase_ < 0 && XRRQueryExtension(display, &randrEventBase_, &errorBase)) {
         // What SDL itself selected on the root window (outputs), and more.
@@ -101,6 +109,15 @@ void CoverKeeper::destroyDestroyed(SDL_Window* window) {
     SDL_DestroyWindow(window);
 }
 
+void CoverKeeper::raise() {
+    Window xWindow = 0;
+    Display* display = displayOf(window_, xWindow);
+    if (display == nullptr || xWindow != xWindow_)
+        return;
+    XRaiseWindow(display, xWindow);
+    XFlush(display);
+}
+
 CoverKeeper::Change CoverKeeper::handle(const SDL_SysWMmsg& message) {
     if (xWindow_ == 0 || message.subsystem != SDL_SYSWM_X11)
         return Change::Nothing;
@@ -111,12 +128,16 @@ CoverKeeper::Change CoverKeeper::handle(const SDL_SysWMmsg& message) {
         return Change::ScreenChanged;
     }
     switch (event.type) {
+        case MapNotify:
+            if (event.xmap.window != xWindow_)
+                raise();
+            return Change::Nothing;
         case ConfigureNotify:
-            if (event.xconfigure.window == xWindow_ &&
-                (event.xconfigure.x != 0 || event.xconfigure.y != 0 ||
-                 event.xconfigure.width != width_ || event.xconfigure.height != height_)) {
+            // Putting back one in place and on top asks for nothing more.
+            if (event.xconfigure.window == xWindow_)
                 putBack();
-            }
+            else
+                raise();
             return Change::Nothing;
         case UnmapNotify:
             if (event.xunmap.window != xWindow_)

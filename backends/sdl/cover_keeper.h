@@ -1,5 +1,7 @@
 // Keeps the saver's covering window where it must be: another client may
-// move, resize, unmap or destroy it, or the X screen may change size. The
+// move, resize, unmap or destroy it, map a window over it (which a
+// compositor would show until the saver is raised again), or the X screen
+// may change size. The
 // keeper puts a moved or unmapped window back at once, tells of one that was
 // destroyed or of a new screen size, and makes sure that no X error about
 // the saver's own windows ends the process (Xlib's default answer to one).
@@ -31,6 +33,7 @@ class CoverKeeper {
 
   private:
     void putBack();
+    void raise();
 
     SDL_Window* window_ = nullptr;
     unsigned long xWindow_ = 0;

@@ -107,21 +107,33 @@ bool XClient::coverIsOnTop() {
     return onTop;
 }
 
-unsigned long XClient::topWindow() {
+namespace {
+
+Window topMappedChild(Display* display, Window parent) {
     Window root = 0;
-    Window parent = 0;
+    Window itsParent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    if (!XQueryTree(display, parent, &root, &itsParent, &children, &count))
         return 0;
     Window top = 0;
     for (unsigned i = count; i-- > 0 && top == 0;) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
             attributes.map_state == IsViewable)
             top = children[i];
     }
-    XFree(children);
+    if (children != nullptr)
+        XFree(children);
+    return top;
+}
+
+}  // namespace
+
+unsigned long XClient::topWindow() {
+    Window top = topMappedChild(display_, DefaultRootWindow(display_));
+    for (Window inner = top; inner != 0; inner = topMappedChild(display_, inner))
+        top = inner;
     return top;
 }
 

@@ -35,8 +35,9 @@ class XClient {
     void destroyOwnWindow();
     // How many key presses its window has been sent so far.
     int keysReceived();
-    // The top one of the screen's mapped windows, if any: an override-redirect
-    // saver's own.
+    // The top one of the screen's mapped windows, if any (an override-redirect
+    // saver's own); of a window that holds mapped windows (a compositor's
+    // overlay), its top one.
     unsigned long topWindow();
     // Whether that window is mapped, on top and covers the whole screen.
     bool coversScreen(unsigned long window);
