@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/screenshot.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/shell/password_profile.h"
@@ -114,6 +115,48 @@ TEST_F(SaverCoverOnX, PutsTheCoverBackWhateverAnotherClientDoesToIt) {
         EXPECT_TRUE(coveredWithin(kPatienceMs)) << static_cast<int>(what);
         EXPECT_TRUE(keyboardTakenWithin(kPatienceMs)) << static_cast<int>(what);
         EXPECT_TRUE(saver->running()) << static_cast<int>(what) << errors();
+    }
+}
+
+// Xephyr's window on the outer display, resized as a user would; the
+// nested screen takes its size and tells its clients (RRScreenChangeNotify).
+TEST_F(SaverCoverOnX, TheCoverFollowsANestedScreenThatGrowsAndShrinks) {
+    if (!e2e::installed("Xephyr") || !e2e::installed("import"))
+        GTEST_SKIP() << "Xephyr or import is missing (scripts/setup.sh)";
+    e2e::VirtualDisplay outer(1600, 1000);
+    ASSERT_TRUE(outer.running());
+    e2e::VirtualDisplay nested({"Xephyr", "-resizeable", "-screen", "1024x768", "-nolisten", "tcp"},
+                               {"DISPLAY=" + outer.name()});
+    ASSERT_TRUE(nested.running());
+    e2e::XClient inner(nested.name());
+    ASSERT_TRUE(inner.connected());
+    e2e::Process saver(
+        {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/s"},
+        {"DISPLAY=" + nested.name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0",
+         "HOME=" + root_.path().string(), "XDG_DATA_HOME=" + (root_.path() / "data").string(),
+         "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
+    ASSERT_TRUE(within(kPatienceMs, [&] { return inner.coversScreen(inner.topWindow()); }));
+    const std::string file = (root_.path() / "screen.png").string();
+    for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{800, 600}}) {
+        ASSERT_EQ(e2e::runProgram({"xdotool", "search", "--sync", "--name", "Xephyr", "windowsize",
+                                   "%@", std::to_string(width), std::to_string(height)},
+                                  {"DISPLAY=" + outer.name()}, "", kPatienceMs)
+                      .exitCode,
+                  0);
+        headless::Screenshot shot;
+        EXPECT_TRUE(within(kPatienceMs, [&] {
+            return e2e::captureDisplay(nested.name(), file, shot) && shot.width == width &&
+                   shot.height == height && inner.coversScreen(inner.topWindow());
+        })) << width;
+        // The saver shows no pictures: beyond the logo's place all is black,
+        // none of the nested root's weave nor the layer's desktop.
+        int lit = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x)
+                lit += (x >= 800 || y >= 600) && (shot.at(x, y) & 0xFFFFFF) != 0;
+        }
+        EXPECT_EQ(lit, 0) << width;
+        EXPECT_TRUE(saver.running());
     }
 }
 
