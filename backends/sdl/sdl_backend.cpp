@@ -533,6 +533,10 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) {
+    // Nothing asked for the input (nothing covers the layer's whole screen):
+    // the cover shows as it is.
+    if (covering_ && !coverShown_ && !grabWanted_)
+        showCover();
     presenter_.present(pixels, width, height, changed);
 }
 
