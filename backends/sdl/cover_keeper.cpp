@@ -61,11 +61,12 @@ void CoverKeeper::keep(SDL_Window* window, int width, int height) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Every window another client maps or restacks: under a compositor the
     // saver is not told that it is covered, and the compositor shows the
-    // other window until the saver is raised again.
+    // other window until the saver is raised again. And the root window's
+    // own size, which a nested server changes without a RandR event.
     XWindowAttributes root;
     if (XGetWindowAttributes(display, DefaultRootWindow(display), &root)) {
         XSelectInput(display, DefaultRootWindow(display),
-                     root.your_event_mask | SubstructureNotifyMask);
+                     root.your_event_mask | SubstructureNotifyMask | StructureNotifyMask);
     }
     int errorBase = 0;
     if (randrEventBase_ < 0 && XRRQueryExtension(display, &randrEventBase_, &errorBase)) {
@@ -133,6 +134,8 @@ CoverKeeper::Change CoverKeeper::handle(const SDL_SysWMmsg& message) {
                 raise();
             return Change::Nothing;
         case ConfigureNotify:
+            if (event.xconfigure.window == DefaultRootWindow(event.xconfigure.display))
+                return Change::ScreenChanged;
             // Putting back one in place and on top asks for nothing more.
             if (event.xconfigure.window == xWindow_)
                 putBack();

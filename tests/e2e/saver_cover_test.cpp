@@ -26,6 +26,17 @@ constexpr int kWidth = 320, kHeight = 240;
 // The machine may be loaded: conditions get this long to come true.
 constexpr int kPatienceMs = 15000;
 
+constexpr int kLogoWidth = 359, kLogoHeight = 105;
+
+int litPixels(const headless::Screenshot& shot, const std::function<bool(int, int)>& where) {
+    int lit = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x)
+            lit += where(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0;
+    }
+    return lit;
+}
+
 bool within(int ms, const std::function<bool()>& condition) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < deadline) {
@@ -137,27 +148,34 @@ TEST_F(SaverCoverOnX, TheCoverFollowsANestedScreenThatGrowsAndShrinks) {
          "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
     ASSERT_TRUE(within(kPatienceMs, [&] { return inner.coversScreen(inner.topWindow()); }));
     const std::string file = (root_.path() / "screen.png").string();
+    headless::Screenshot shot;
+    // The first logo has gone: the slideshow has no pictures to show.
+    ASSERT_TRUE(within(kPatienceMs, [&] {
+        return e2e::captureDisplay(nested.name(), file, shot) &&
+               litPixels(shot, [](int, int) { return true; }) == 0;
+    }));
     for (const auto& [width, height] : {std::pair{1280, 800}, std::pair{800, 600}}) {
         ASSERT_EQ(e2e::runProgram({"xdotool", "search", "--sync", "--name", "Xephyr", "windowsize",
                                    "%@", std::to_string(width), std::to_string(height)},
                                   {"DISPLAY=" + outer.name()}, "", kPatienceMs)
                       .exitCode,
                   0);
-        headless::Screenshot shot;
         EXPECT_TRUE(within(kPatienceMs, [&] {
             return e2e::captureDisplay(nested.name(), file, shot) && shot.width == width &&
                    shot.height == height && inner.coversScreen(inner.topWindow());
         })) << width;
-        // The saver shows no pictures: beyond the logo's place all is black,
-        // none of the nested root's weave nor the layer's desktop.
-        int lit = 0;
-        for (int y = 0; y < shot.height; ++y) {
-            for (int x = 0; x < shot.width; ++x)
-                lit += (x >= 800 || y >= 600) && (shot.at(x, y) & 0xFFFFFF) != 0;
-        }
-        EXPECT_EQ(lit, 0) << width;
-        EXPECT_TRUE(saver.running());
     }
+    // Smaller than the layer's screen was: the saver's window is made the
+    // new size, whose erase shows the logo again, and nothing of the layer's
+    // desktop shows beside it.
+    const auto logoAgain = [&] {
+        return e2e::captureDisplay(nested.name(), file, shot) &&
+               litPixels(shot, [](int, int) { return true; }) > kLogoWidth * kLogoHeight / 10;
+    };
+    EXPECT_TRUE(within(kPatienceMs, logoAgain));
+    EXPECT_EQ(litPixels(shot, [&](int x, int y) { return (shot.at(x, y) & 0xFFFFFF) == 0x008080; }),
+              0);
+    EXPECT_TRUE(saver.running());
 }
 
 }  // namespace
