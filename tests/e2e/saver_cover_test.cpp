@@ -166,15 +166,18 @@ TEST_F(SaverCoverOnX, TheCoverFollowsANestedScreenThatGrowsAndShrinks) {
         })) << width;
     }
     // Smaller than the layer's screen was: the saver's window is made the
-    // new size, whose erase shows the logo again, and nothing of the layer's
-    // desktop shows beside it.
-    const auto logoAgain = [&] {
-        return e2e::captureDisplay(nested.name(), file, shot) &&
-               litPixels(shot, [](int, int) { return true; }) > kLogoWidth * kLogoHeight / 10;
+    // new size and lays itself out again, its erase showing the logo
+    // centred on the new screen, and nothing shows beside it (none of the
+    // layer's desktop beside a window of the old size).
+    const auto inLogo = [](int x, int y) {
+        return x >= (800 - kLogoWidth) / 2 && x < (800 + kLogoWidth) / 2 &&
+               y >= (600 - kLogoHeight) / 2 && y < (600 + kLogoHeight) / 2;
     };
-    EXPECT_TRUE(within(kPatienceMs, logoAgain));
-    EXPECT_EQ(litPixels(shot, [&](int x, int y) { return (shot.at(x, y) & 0xFFFFFF) == 0x008080; }),
-              0);
+    EXPECT_TRUE(within(kPatienceMs, [&] {
+        return e2e::captureDisplay(nested.name(), file, shot) &&
+               litPixels(shot, inLogo) > kLogoWidth * kLogoHeight / 10;
+    }));
+    EXPECT_EQ(litPixels(shot, [&](int x, int y) { return !inLogo(x, y); }), 0);
     EXPECT_TRUE(saver.running());
 }
 
