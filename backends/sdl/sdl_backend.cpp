@@ -36,6 +36,10 @@ constexpr std::uint32_t kGrabRefreshMs = 1000;
 constexpr int kSignalCheckMs = 100;
 // How long a protected saver may ask for the input before it gives up.
 constexpr std::uint32_t kMustHoldWithinMs = 2000;
+// A server may set its monitors anew only when asked to look at its outputs
+// after it told of a new screen size (a nested one that was resized does):
+// this much later the outputs are probed and the screen read again.
+constexpr std::int32_t kScreenSettleMs = 500;
 
 // Text input as the program's ANSI characters: the Latin-1 range of UTF-8
 // passes, anything else is dropped.
@@ -113,7 +117,8 @@ class SdlBackend : public platform::Backend {
     SDL_Window* createCover(const XScreen& screen);
     void showCover();
     void replaceCover();
-    void followScreen();
+    void followScreen(bool probeOutputs = false);
+    void settleScreen();
     void keepCover(const SDL_SysWMmsg& message);
     void askForInput();
     bool openHosted(const SdlOptions& options, std::string& error);
@@ -156,6 +161,8 @@ class SdlBackend : public platform::Backend {
     int coverWidth_ = 0;
     int coverHeight_ = 0;
     CoverKeeper keeper_;
+    bool screenUnsettled_ = false;
+    std::uint32_t screenChangedMs_ = 0;
     X11Grab x11Grab_{nullptr};
     XWait xWait_;
     std::uint32_t lastGrabMs_ = 0;
@@ -319,9 +326,9 @@ void SdlBackend::replaceCover() {
 
 // The X screen grew, shrank or has other monitors: the cover takes its whole
 // size at once, and the layer's screen is the primary monitor as it is now.
-void SdlBackend::followScreen() {
+void SdlBackend::followScreen(bool probeOutputs) {
     XScreen screen;
-    if (!readXScreen(screen))
+    if (!readXScreen(screen, probeOutputs))
         return;
     coverWidth_ = screen.width;
     coverHeight_ = screen.height;
@@ -330,6 +337,13 @@ void SdlBackend::followScreen() {
     height_ = std::clamp(primary_.height, 1, 32767);
     keeper_.resize(coverWidth_, coverHeight_);
     presenter_.placeFrameAt(primary_.x, primary_.y);
+}
+
+void SdlBackend::settleScreen() {
+    if (screenUnsettled_ && platform::msFromTo(screenChangedMs_, nowMs()) >= kScreenSettleMs) {
+        screenUnsettled_ = false;
+        followScreen(true);
+    }
 }
 
 void SdlBackend::keepCover(const SDL_SysWMmsg& message) {
@@ -342,6 +356,8 @@ void SdlBackend::keepCover(const SDL_SysWMmsg& message) {
             break;
         case CoverKeeper::Change::ScreenChanged:
             followScreen();
+            screenUnsettled_ = true;
+            screenChangedMs_ = nowMs();
             break;
         case CoverKeeper::Change::Nothing:
             break;
@@ -720,6 +736,7 @@ void SdlBackend::waitUntil(std::uint32_t ms) {
         if (session::endSignalled() || hostedGone_ || (hosted_ && hostedWindowRefused()))
             throw session::SessionEnded{};
         retryGrab();
+        settleScreen();
         if (!pending_.empty())
             return;
         const std::int32_t left = static_cast<std::int32_t>(ms - nowMs());

@@ -160,24 +160,22 @@ TEST_F(SaverCoverOnX, TheCoverFollowsANestedScreenThatGrowsAndShrinks) {
                                   {"DISPLAY=" + outer.name()}, "", kPatienceMs)
                       .exitCode,
                   0);
+        // The cover takes the new size; the layer's screen follows the
+        // monitor, and the saver lays itself out again: its erase shows the
+        // logo centred on the new screen, and nothing shows beside it (none
+        // of the nested root, nor the layer's desktop beside a window of
+        // the old size).
+        const auto inLogo = [&](int x, int y) {
+            return x >= (width - kLogoWidth) / 2 && x < (width + kLogoWidth) / 2 &&
+                   y >= (height - kLogoHeight) / 2 && y < (height + kLogoHeight) / 2;
+        };
         EXPECT_TRUE(within(kPatienceMs, [&] {
             return e2e::captureDisplay(nested.name(), file, shot) && shot.width == width &&
-                   shot.height == height && inner.coversScreen(inner.topWindow());
+                   shot.height == height && inner.coversScreen(inner.topWindow()) &&
+                   litPixels(shot, inLogo) > kLogoWidth * kLogoHeight / 10;
         })) << width;
+        EXPECT_EQ(litPixels(shot, [&](int x, int y) { return !inLogo(x, y); }), 0) << width;
     }
-    // Smaller than the layer's screen was: the saver's window is made the
-    // new size and lays itself out again, its erase showing the logo
-    // centred on the new screen, and nothing shows beside it (none of the
-    // layer's desktop beside a window of the old size).
-    const auto inLogo = [](int x, int y) {
-        return x >= (800 - kLogoWidth) / 2 && x < (800 + kLogoWidth) / 2 &&
-               y >= (600 - kLogoHeight) / 2 && y < (600 + kLogoHeight) / 2;
-    };
-    EXPECT_TRUE(within(kPatienceMs, [&] {
-        return e2e::captureDisplay(nested.name(), file, shot) &&
-               litPixels(shot, inLogo) > kLogoWidth * kLogoHeight / 10;
-    }));
-    EXPECT_EQ(litPixels(shot, [&](int x, int y) { return !inLogo(x, y); }), 0);
     EXPECT_TRUE(saver.running());
 }
 
