@@ -77,17 +77,25 @@ HDC createBlackSurface(HDC screen, int width, int height, HBITMAP& bitmap, HBITM
     return surface;
 }
 
-void createSurfaces(HWND window, HDC screen) {
+SIZE clientSize(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
+    return SIZE{static_cast<std::int16_t>(client.right - client.left),
+                static_cast<std::int16_t>(client.bottom - client.top)};
+}
+
+void createPanelWorkSurface(HDC screen, SIZE client) {
+    saver.panelWorkDC = createBlackSurface(screen, client.cx, client.cy, saver.panelWorkBitmap,
+                                           saver.panelWorkSavedBitmap);
+}
+
+void createSurfaces(HWND window, HDC screen) {
+    const SIZE client = clientSize(window);
     Picture& panel = saver.panelPicture;
-    placePanel(panel, width, height);
+    placePanel(panel, client.cx, client.cy);
     panel.dc =
         createBlackSurface(screen, panel.width, panel.height, panel.bitmap, panel.savedBitmap);
-    saver.panelWorkDC = createBlackSurface(screen, width, height, saver.panelWorkBitmap,
-                                           saver.panelWorkSavedBitmap);
+    createPanelWorkSurface(screen, client);
 }
 
 LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -163,6 +171,22 @@ LRESULT onDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (saver.timer) {
         KillTimer(window, saverTimerId);
         saver.timer = 0;
+    }
+    return saverFallbackProc(window, message, wParam, lParam);
+}
+
+// The screen changed size under the saver: the calendar's strip, its work
+// surface and the logo follow the new client area at once, the slideshow
+// from its next picture, which is fitted to it.
+LRESULT onSize(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HDC screen = saver.panelWorkDC ? GetDC(window) : HDC();
+    if (screen) {
+        const SIZE client = clientSize(window);
+        releasePanelWorkSurface();
+        createPanelWorkSurface(screen, client);
+        placePanel(saver.panelPicture, client.cx, client.cy);
+        placeLogoPicture(window, saver.logoPicture);
+        ReleaseDC(window, screen);
     }
     return saverFallbackProc(window, message, wParam, lParam);
 }
@@ -247,6 +271,8 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return onDestroy(window, message, wParam, lParam);
         case WM_ERASEBKGND:
             return onEraseBackground(window);
+        case WM_SIZE:
+            return onSize(window, message, wParam, lParam);
         case WM_TIMER:
             return onTimer(window, message, wParam, lParam);
         default:

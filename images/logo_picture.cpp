@@ -20,13 +20,6 @@ void copyColorTable(const BYTE* resource, DWORD size, const BITMAPINFOHEADER& he
     }
 }
 
-void placeCentred(HWND window, Picture& picture) {
-    RECT client{};
-    GetClientRect(window, &client);
-    picture.x = static_cast<std::int16_t>((client.right - client.left - picture.width) / 2);
-    picture.y = static_cast<std::int16_t>((client.bottom - client.top - picture.height) / 2);
-}
-
 void convertLogo(HDC windowDC, const BYTE* resource, DWORD size, const BITMAPINFOHEADER& header,
                  int colorCount, Picture& picture) {
     std::int64_t bitsOffset = std::int64_t{header.biSize} + sizeof(RGBQUAD) * colorCount;
@@ -46,6 +39,13 @@ void setHeaderFields(const BITMAPINFOHEADER& header, Picture& picture) {
 }
 
 }  // namespace
+
+void placeLogoPicture(HWND window, Picture& picture) {
+    RECT client{};
+    GetClientRect(window, &client);
+    picture.x = static_cast<std::int16_t>((client.right - client.left - picture.width) / 2);
+    picture.y = static_cast<std::int16_t>((client.bottom - client.top - picture.height) / 2);
+}
 
 int loadLogoPicture(HWND window, UINT resourceId, Picture& picture) {
     HDC windowDC = GetDC(window);
@@ -81,7 +81,7 @@ int loadLogoPicture(HWND window, UINT resourceId, Picture& picture) {
     HPALETTE previousPalette = SelectPalette(windowDC, picture.palette, FALSE);
     RealizePalette(windowDC);
     setHeaderFields(header, picture);
-    placeCentred(window, picture);
+    placeLogoPicture(window, picture);
     convertLogo(windowDC, resource, size, header, colorCount, picture);
     GlobalUnlock(loaded);
     FreeResource(loaded);

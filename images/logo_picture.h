@@ -8,3 +8,5 @@
 // window's client area. 0, or -1 when the resource or the palette cannot be
 // had; 0 also when only the bitmap could not be made (then none is set).
 int loadLogoPicture(HWND window, UINT resourceId, Picture& picture);
+// Centres picture in the window's client area as it is now.
+void placeLogoPicture(HWND window, Picture& picture);

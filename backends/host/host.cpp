@@ -20,6 +20,7 @@
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/bus_connection.h"
 #include "backends/session/end_signals.h"
+#include "backends/session/run_refused.h"
 #include "backends/watch/idle_watcher.h"
 #include "backends/watchdog/watchdog_start.h"
 #include "platform/host.h"
@@ -103,6 +104,10 @@ int callEntry(ProgramEntry entry, StartedProgram& program) {
     } catch (const session::SessionEnded&) {
         platform::host::destroyProgramWindows();
         return 0;
+    } catch (const session::RunRefused& refused) {
+        platform::host::destroyProgramWindows();
+        std::fprintf(stderr, "vantelle: %s\n", refused.reason.c_str());
+        return refused.exitCode;
     }
 }
 
@@ -195,6 +200,7 @@ int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arg
     if (saver) {
         sdlOptions.hostedWindow = options.windowId;
         sdlOptions.rootWindow = options.rootWindow;
+        sdlOptions.mustHoldInput = platform::host::savedPasswordProtection;
     }
     if (saver && !options.window && options.windowId == 0 && !options.rootWindow &&
         std::getenv("DISPLAY") != nullptr) {

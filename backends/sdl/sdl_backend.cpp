@@ -6,11 +6,13 @@
 #include <ctime>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/screen/logical_dpi.h"
 #include "backends/screen/monitor_layout.h"
+#include "backends/sdl/cover_keeper.h"
 #include "backends/sdl/hosted_window.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_surface_presenter.h"
@@ -21,6 +23,7 @@
 #include "backends/sdl/x11_monitors.h"
 #include "backends/sdl/x11_wait.h"
 #include "backends/session/end_signals.h"
+#include "backends/session/run_refused.h"
 #include "backends/watchdog/watchdog_link.h"
 
 namespace sdl {
@@ -36,6 +39,12 @@ constexpr int kDefaultWindowHeight = 480;
 constexpr std::uint32_t kGrabRefreshMs = 1000;
 // The longest a wait goes without looking for an end signal.
 constexpr int kSignalCheckMs = 100;
+// How long a protected saver may ask for the input before it gives up.
+constexpr std::uint32_t kMustHoldWithinMs = 2000;
+// A server may set its monitors anew only when asked to look at its outputs
+// after it told of a new screen size (a nested one that was resized does):
+// this much later the outputs are probed and the screen read again.
+constexpr std::int32_t kScreenSettleMs = 500;
 
 // Text input as the program's ANSI characters: the Latin-1 range of UTF-8
 // passes, anything else is dropped.
@@ -121,6 +130,13 @@ class SdlBackend : public platform::Backend {
 
     bool initVideo(std::string& error);
     bool openCovering();
+    SDL_Window* createCover(const XScreen& screen);
+    void showCover();
+    void replaceCover();
+    void followScreen(bool probeOutputs = false);
+    void settleScreen();
+    void keepCover(const SDL_SysWMmsg& message);
+    void askForInput();
     bool openHosted(const SdlOptions& options, std::string& error);
     void startClock();
     void openAudio();
@@ -131,6 +147,7 @@ class SdlBackend : public platform::Backend {
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
     std::vector<char> charactersNoKeyGave(const char* utf8) const;
     void retryGrab();
+    void refuseUnlessHeld();
     void redrawWindow(Uint32 sdlWindowId);
     void followResize(int width, int height);
     void toLayer(Uint32 sdlWindowId, int& x, int& y);
@@ -151,6 +168,19 @@ class SdlBackend : public platform::Backend {
     std::uint32_t startTicks_ = 0;
     std::time_t startTime_ = 0;
     bool grabWanted_ = false;
+    std::function<bool()> mustHoldInput_;
+    std::optional<bool> protected_;  // asked at the first grab
+    std::uint32_t firstGrabMs_ = 0;
+    // The covering window of the whole X screen, made hidden and shown when
+    // the saver first wants the input (and holds it, when it must).
+    bool covering_ = false;
+    bool coverShown_ = false;
+    bool everHeld_ = false;
+    int coverWidth_ = 0;
+    int coverHeight_ = 0;
+    CoverKeeper keeper_;
+    bool screenUnsettled_ = false;
+    std::uint32_t screenChangedMs_ = 0;
     X11Grab x11Grab_{nullptr};
     watchdog::WatchdogLink watchdog_;  // a protected saver's, when its watchdog started it
     XWait xWait_;
@@ -229,6 +259,7 @@ bool SdlBackend::open(const SdlOptions& options, std::string& error) {
     keyPresses_.watch();
     dpi_ = screen::logicalDpi(options.dpi, options.dpi != 0 ? std::nullopt : readXftDpi(),
                               SDL_getenv("GDK_SCALE"));
+    mustHoldInput_ = options.mustHoldInput;
     if (options.desktopWindows)
         return openDesktop(error);
     if (options.hostedWindow != 0 || options.rootWindow) {
@@ -275,12 +306,92 @@ bool SdlBackend::openCovering() {
     XScreen screen;
     if (!readXScreen(screen))
         return false;
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    window_ = SDL_CreateWindow("Vantelle", 0, 0, screen.width, screen.height,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    window_ = createCover(screen);
     primary_ = screen.monitors.front();
+    covering_ = true;
     return true;
+}
+
+// Hidden until the saver wants the input: a protected saver must not look
+// locked while another client holds the keyboard.
+SDL_Window* SdlBackend::createCover(const XScreen& screen) {
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    SDL_Window* window =
+        SDL_CreateWindow("Vantelle", 0, 0, screen.width, screen.height,
+                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    coverWidth_ = screen.width;
+    coverHeight_ = screen.height;
+    return window;
+}
+
+void SdlBackend::showCover() {
+    CoverKeeper::blackenOnMap(window_);
+    SDL_ShowWindow(window_);
+    coverShown_ = true;
+    keeper_.keep(window_, coverWidth_, coverHeight_);
+}
+
+// Another client destroyed the cover: a new one takes its place, shown as
+// the old one was, with the frame it showed.
+void SdlBackend::replaceCover() {
+    XScreen screen;
+    if (!readXScreen(screen))
+        return;
+    SDL_Window* old = window_;
+    window_ = createCover(screen);
+    CoverKeeper::destroyDestroyed(old);
+    coverShown_ = false;
+    if (window_ == nullptr || !presenter_.open(window_))
+        throw session::RunRefused{std::string("cannot cover the screen again (") + SDL_GetError() +
+                                  ")"};
+    presenter_.placeFrameAt(primary_.x, primary_.y);
+    x11Grab_ = X11Grab(window_);
+    if (grabWanted_)
+        askForInput();
+    else
+        showCover();
+    presenter_.redraw();
+}
+
+// The X screen grew, shrank or has other monitors: the cover takes its whole
+// size at once, and the layer's screen is the primary monitor as it is now.
+void SdlBackend::followScreen(bool probeOutputs) {
+    XScreen screen;
+    if (!readXScreen(screen, probeOutputs))
+        return;
+    coverWidth_ = screen.width;
+    coverHeight_ = screen.height;
+    primary_ = screen.monitors.front();
+    width_ = std::clamp(primary_.width, 1, 32767);
+    height_ = std::clamp(primary_.height, 1, 32767);
+    keeper_.resize(coverWidth_, coverHeight_);
+    presenter_.placeFrameAt(primary_.x, primary_.y);
+}
+
+void SdlBackend::settleScreen() {
+    if (screenUnsettled_ && platform::msFromTo(screenChangedMs_, nowMs()) >= kScreenSettleMs) {
+        screenUnsettled_ = false;
+        followScreen(true);
+    }
+}
+
+void SdlBackend::keepCover(const SDL_SysWMmsg& message) {
+    switch (keeper_.handle(message)) {
+        case CoverKeeper::Change::Unmapped:
+            x11Grab_.lost();
+            break;
+        case CoverKeeper::Change::Destroyed:
+            replaceCover();
+            break;
+        case CoverKeeper::Change::ScreenChanged:
+            followScreen();
+            screenUnsettled_ = true;
+            screenChangedMs_ = nowMs();
+            break;
+        case CoverKeeper::Change::Nothing:
+            break;
+    }
 }
 
 bool SdlBackend::openHosted(const SdlOptions& options, std::string& error) {
@@ -519,6 +630,10 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) {
+    // Nothing asked for the input (nothing covers the layer's whole screen):
+    // the cover shows as it is.
+    if (covering_ && !coverShown_ && !grabWanted_)
+        showCover();
     presenter_.present(pixels, width, height, changed);
 }
 
@@ -659,6 +774,9 @@ void SdlBackend::translate(const SDL_Event& event) {
             pending_.push_back(close);
             break;
         }
+        case SDL_SYSWMEVENT:
+            keepCover(*event.syswm.msg);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE && desktopWindows_) {
                 windowClosed_ = true;
@@ -719,6 +837,7 @@ void SdlBackend::waitUntil(std::uint32_t ms) {
         if (session::endSignalled() || hostedGone_ || (hosted_ && hostedWindowRefused()))
             throw session::SessionEnded{};
         retryGrab();
+        settleScreen();
         if (!pending_.empty())
             return;
         const std::int32_t left = static_cast<std::int32_t>(ms - nowMs());
@@ -767,8 +886,11 @@ void SdlBackend::grabInput(bool grab) {
     SDL_SetWindowAlwaysOnTop(window_, grab ? SDL_TRUE : SDL_FALSE);
     if (x11Grab_.active()) {
         if (grab) {
-            x11Grab_.focusFirst(window_);
-            takeInputBack();
+            if (!protected_) {
+                protected_ = mustHoldInput_ && mustHoldInput_();
+                firstGrabMs_ = nowMs();
+            }
+            askForInput();
         } else {
             x11Grab_.release();
         }
@@ -786,10 +908,39 @@ void SdlBackend::openGrab() {
     x11Grab_.takeOverFrom(watchdog_.coverToTakeOver());
 }
 
+// Shows the cover, focuses it and takes the input; a protected saver's cover
+// shows only once the input is held.
+void SdlBackend::askForInput() {
+    if (covering_ && !coverShown_) {
+        // A watchdog's cover holds the screen and the input until ours is
+        // up: ours shows first, then takes the input over from it.
+        if (*protected_ && !x11Grab_.takingOver() && !x11Grab_.holdBeforeShown())
+            return;
+        showCover();
+    }
+    x11Grab_.focusFirst(window_);
+    takeInputBack();
+}
+
 void SdlBackend::takeInputBack() {
-    if (x11Grab_.hold())
+    const bool held = x11Grab_.hold();
+    if (held)
         watchdog_.windowUp(x11Grab_.connection(), x11Grab_.window());
+    everHeld_ = held || everHeld_;
     lastGrabMs_ = nowMs();
+}
+
+// A protected saver that another client keeps from the input must not stay
+// up looking locked.
+void SdlBackend::refuseUnlessHeld() {
+    if (!protected_.value_or(false) || everHeld_ ||
+        platform::msFromTo(firstGrabMs_, nowMs()) < static_cast<std::int32_t>(kMustHoldWithinMs))
+        return;
+    const char* what = !x11Grab_.keyboardHeld() && !x11Grab_.pointerHeld()
+                           ? "the keyboard and the pointer"
+                       : !x11Grab_.keyboardHeld() ? "the keyboard"
+                                                  : "the pointer";
+    throw session::RunRefused{std::string("not locking the screen: another program holds ") + what};
 }
 
 // A grab that another client holds is asked for again at every wait until it
@@ -800,6 +951,12 @@ void SdlBackend::retryGrab() {
     if (!grabWanted_)
         return;
     if (x11Grab_.active()) {
+        if (covering_ && !coverShown_) {
+            askForInput();
+            refuseUnlessHeld();
+            return;
+        }
+        refuseUnlessHeld();
         if (x11Grab_.takenAway() || !x11Grab_.held() || x11Grab_.focusElsewhere() ||
             nowMs() - lastGrabMs_ >= kGrabRefreshMs) {
             takeInputBack();

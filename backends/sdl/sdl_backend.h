@@ -3,6 +3,7 @@
 // input grabs of a protected saver.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@ struct SdlOptions {
     unsigned long hostedWindow = 0;
     bool rootWindow = false;  // draw into the root window the same way
     int dpi = 0;              // the logical DPI; 0: the desktop's
+    // Asked when the saver first wants the input: true when it must hold
+    // the keyboard and the pointer or not run (a password-protected saver).
+    // Such a saver shows its cover only once it holds both, and ends with
+    // session::RunRefused when it has not got them within 2 seconds.
+    std::function<bool()> mustHoldInput{};
 };
 
 // Null with error set to one line when there is no display to open.

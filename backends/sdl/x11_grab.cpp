@@ -49,10 +49,12 @@ Bool filterSaverEvent(Display* display, XEvent* event, xEvent* wire) {
     }
 }
 
+// Installed once: a window made again in place of a destroyed one only
+// takes over the filter.
 void filterEventsOf(Display* display, Window window) {
-    if (filter.window == window)
-        return;
     filter.window = window;
+    if (filter.converters[FocusIn] != nullptr)
+        return;
     for (const int type : {FocusIn, FocusOut, EnterNotify, LeaveNotify, VisibilityNotify})
         filter.converters[type] = XESetWireToEvent(display, type, filterSaverEvent);
 }
@@ -113,11 +115,23 @@ bool X11Grab::hold() {
     }
     XRaiseWindow(display_, window_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    keyboard_ = XGrabKeyboard(display_, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+    // Confined to the window.
+    return grab(window_, window_, handOver);
+}
+
+bool X11Grab::holdBeforeShown() {
+    if (!active())
+        return false;
+    return grab(DefaultRootWindow(display_), None, false);
+}
+
+// Owner events, so SDL sees the input of its window as usual. A hand-over
+// lets the server go once the input is ours.
+bool X11Grab::grab(unsigned long window, unsigned long confineTo, bool handOver) {
+    keyboard_ = XGrabKeyboard(display_, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
                 GrabSuccess;
-    // Confined to the window; owner events, so SDL sees the pointer as usual.
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    pointer_ = XGrabPointer(display_, window_, True, mask, GrabModeAsync, GrabModeAsync, window_,
+    pointer_ = XGrabPointer(display_, window, True, mask, GrabModeAsync, GrabModeAsync, confineTo,
                             None, CurrentTime) == GrabSuccess;
     if (handOver)
         XUngrabServer(display_);

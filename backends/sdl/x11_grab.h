@@ -26,6 +26,9 @@ class X11Grab {
     // Raises the window, gives it the focus and asks for both grabs (asking
     // again for one held is harmless). True when both are held.
     bool hold();
+    // Asks for both grabs on the root window, for a window not yet shown: a
+    // protected saver shows itself only once it holds the input.
+    bool holdBeforeShown();
     void release();
     // Forgets the grabs, as when the window was hidden: the server has let go.
     void lost() { keyboard_ = pointer_ = false; }
@@ -34,8 +37,13 @@ class X11Grab {
     // input until then (a watchdog's), under a server grab, so that no other
     // client can take the input between the two.
     void takeOverFrom(unsigned long coverWindow) { coverToEnd_ = coverWindow; }
+    // Whether such a cover still holds the screen and the input until the
+    // next hold.
+    bool takingOver() const { return coverToEnd_ != 0; }
     int connection() const;
     unsigned long window() const { return window_; }
+    bool keyboardHeld() const { return keyboard_; }
+    bool pointerHeld() const { return pointer_; }
     // Whether the X focus is on some other window (one round trip).
     bool focusElsewhere();
     // Whether the focus left the window or another window covered it since
@@ -43,6 +51,8 @@ class X11Grab {
     bool takenAway();
 
   private:
+    bool grab(unsigned long window, unsigned long confineTo, bool handOver);
+
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
     bool keyboard_ = false;

@@ -57,7 +57,7 @@ void keepShowable(std::vector<screen::Monitor>& monitors, int width, int height)
 
 }  // namespace
 
-bool readXScreen(XScreen& out) {
+bool readXScreen(XScreen& out, bool probeOutputs) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
@@ -65,6 +65,10 @@ bool readXScreen(XScreen& out) {
     out.width = DisplayWidth(display, number);
     out.height = DisplayHeight(display, number);
     out.root = RootWindow(display, number);
+    if (probeOutputs) {
+        if (XRRScreenResources* resources = XRRGetScreenResources(display, out.root))
+            XRRFreeScreenResources(resources);
+    }
     out.monitors = xineramaMonitors(display);
     if (out.monitors.empty())
         out.monitors = randrMonitors(display, out.root);

@@ -16,7 +16,9 @@ struct XScreen {
 
 // The default screen of $DISPLAY, with its monitors as Xinerama reports them
 // when it is active, else as RandR does; one monitor of the whole screen
-// when neither knows more. False when there is no X display.
-bool readXScreen(XScreen& out);
+// when neither knows more. False when there is no X display. Probing asks
+// the server to look at its outputs again first, which a nested server
+// needs before its monitors show a new size, and which may take a while.
+bool readXScreen(XScreen& out, bool probeOutputs = false);
 
 }  // namespace sdl

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "backends/session/end_signals.h"
+#include "backends/session/run_refused.h"
 #include "backends/watch/bus_link.h"
 #include "backends/watch/saver_process.h"
 #include "backends/watch/x_session.h"
@@ -71,10 +72,12 @@ std::optional<unsigned long> msUntilSaverDue(const IdleFacts& facts) {
         return passed < needed ? needed - passed : 0;
     };
     unsigned long due = left(facts.idleMs);
-    // A run that ended without input (refused, or ended from outside)
-    // starts again only after a whole timeout more.
+    // A run that ended without input (ended from outside) starts again
+    // only after a whole timeout more.
     if (facts.msSinceLastRun) {
-        due = std::max(due, left(*facts.msSinceLastRun));
+        const unsigned long pause = facts.lastRunRefused ? kRefusedRunRetryMs : needed;
+        const unsigned long since = *facts.msSinceLastRun;
+        due = std::max(due, since < pause ? pause - since : 0);
     }
     return due;
 }
@@ -99,12 +102,22 @@ int runWatcher(const std::string& lockDisplayName) {
     BusLink bus(*session);
     SaverProcess saver;
     bool saverWasRunning = false;
+    bool refusalLogged = false;
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
         bus.dispatch();
         followRequests(bus.takeRequests(), saver, arguments, lockDisplayName);
         if (!saver.running()) {
-            const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd())};
+            const bool refused = saver.lastExitCode() == session::kExitRefusedUnsafe;
+            if (refused && !refusalLogged) {
+                std::fprintf(stderr,
+                             "vantelle: the saver run ended with exit status %d; trying again "
+                             "every %lu seconds while the display stays idle\n",
+                             session::kExitRefusedUnsafe, kRefusedRunRetryMs / 1000);
+            }
+            refusalLogged = refused;
+            const IdleFacts facts{readSaverSettings(), session->idleMs(), msSince(saver.lastEnd()),
+                                  refused};
             const std::optional<unsigned long> due = msUntilSaverDue(facts);
             if (due == 0UL) {
                 if (!session->screenSaverSuspended() && !bus.inhibited() &&

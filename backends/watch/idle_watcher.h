@@ -14,7 +14,13 @@ struct IdleFacts {
     SaverSettings settings;
     unsigned long idleMs = 0;
     std::optional<unsigned long> msSinceLastRun;  // none before the first run ends
+    // The last run ended itself rather than run unsafely (a protected saver
+    // kept from the input): it is tried again soon while the idle time lasts.
+    bool lastRunRefused = false;
 };
+
+// How soon a refused run is tried again.
+constexpr unsigned long kRefusedRunRetryMs = 5000;
 
 // Milliseconds until a saver run is due, 0 once it is; none while the saver
 // is not installed or its timeout is 0.

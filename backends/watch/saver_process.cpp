@@ -24,11 +24,13 @@ bool SaverProcess::running() {
     if (pid_ <= 0) {
         return false;
     }
-    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
         return true;
     }
     pid_ = -1;
     lastEnd_ = Clock::now();
+    lastExitCode_ = WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
     return false;
 }
 
@@ -46,6 +48,7 @@ void SaverProcess::stop() {
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
         lastEnd_ = Clock::now();
+        lastExitCode_.reset();
     }
 }
 

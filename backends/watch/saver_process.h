@@ -21,6 +21,8 @@ class SaverProcess {
     pid_t pid() const { return pid_; }
     // When the last run ended, if one did.
     std::optional<Clock::time_point> lastEnd() const { return lastEnd_; }
+    // The exit code of the last run that ended by itself, if one did.
+    std::optional<int> lastExitCode() const { return lastExitCode_; }
     // Asks the run to end (SIGTERM), then makes it (SIGKILL) if it has not
     // within a few seconds, and collects it.
     void stop();
@@ -28,6 +30,7 @@ class SaverProcess {
   private:
     pid_t pid_ = -1;
     std::optional<Clock::time_point> lastEnd_;
+    std::optional<int> lastExitCode_;
 };
 
 }  // namespace watch

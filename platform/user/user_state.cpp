@@ -18,6 +18,7 @@
 #include "platform/user/windows/desktop_windows.h"
 #include "platform/user/windows/icons.h"
 #include "platform/user/windows/screen_grab.h"
+#include "platform/user/windows/screen_resize.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 
@@ -59,6 +60,7 @@ void reset() {
     clearSystemParameters();
     resetCompositor();
     clearScreenGrab();
+    clearScreenSize();
 }
 
 }  // namespace user

@@ -25,13 +25,19 @@ TEST(IdleWatcher, TheSaverIsDueAfterTheTimeoutOfIdleTimeAndOfTimeSinceTheLastRun
         {{installed, 90000, 1000}, 2000},
         {{installed, 500, 60000}, 2500},
         {{installed, 4000, 3000}, 0},
+        // One that refused to run is tried again 5 seconds after, even
+        // with a longer timeout, but not before the user is idle again.
+        {{{true, 60}, 90000, 1000, true}, 4000},
+        {{{true, 60}, 90000, 5000, true}, 0},
+        {{{true, 60}, 59000, 9000, true}, 1000},
         {{{false, 3}, 90000, std::nullopt}, std::nullopt},
         {{{true, 0}, 90000, std::nullopt}, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(msUntilSaverDue(c.facts), c.due)
             << "idle " << c.facts.idleMs << ", installed " << c.facts.settings.installed
-            << ", timeout " << c.facts.settings.timeoutSeconds;
+            << ", timeout " << c.facts.settings.timeoutSeconds << ", refused "
+            << c.facts.lastRunRefused;
     }
 }
 

@@ -45,7 +45,12 @@ class SdlBackendOnX : public e2e::XDisplayTest {
         sdlOpened = true;
         backend_ = sdl::openSdlBackend(sdl::SdlOptions{}, error);
         ASSERT_TRUE(backend_) << error;
+        // The cover shows with the first frame, as the layer presents one
+        // before it reads any input.
+        backend_->present(black_.data(), kWidth, kHeight, {RECT{0, 0, kWidth, kHeight}});
     }
+
+    const std::vector<std::uint32_t> black_ = std::vector<std::uint32_t>(kWidth * kHeight);
 
     // The X screen once its pixel at (x, y) is expected, pumping SDL's events
     // meanwhile; the last capture when it never gets there.

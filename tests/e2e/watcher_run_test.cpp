@@ -129,6 +129,28 @@ TEST_F(WatcherOnX, StartsTheSaverAfterTheTimeoutOfIdleTimeAndAgainAfterItEnds) {
     EXPECT_NE(secondStart, -1);
 }
 
+// A protected saver kept from the input ends with 3; the watcher says so
+// and tries again while the display stays idle, until one can lock.
+TEST_F(WatcherOnX, TriesAgainWhileAProtectedSaverCannotTakeTheInput) {
+    root_.writeFile("c/windows/vantelle.ini", "[ScreenSaver.Vantelle]\nPWProtected=1\n");
+    ASSERT_TRUE(other_->holdKeyboard());
+    const std::string errors = (root_.path() / "errors.txt").string();
+    std::vector<std::string> command = {"sh", "-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\""};
+    for (const std::string& word : watcherCommand())
+        command.push_back(word);
+    std::vector<std::string> environment = this->environment();
+    environment.push_back("ERRORS=" + errors);
+    e2e::Process watcher(command, environment);
+    const auto logged = [&] { return root_.readFile("errors.txt"); };
+    ASSERT_TRUE(within(kPatienceMs, [&] {
+        return logged().find("trying again") != std::string::npos;
+    })) << logged();
+    EXPECT_NE(logged().find("another program holds the keyboard"), std::string::npos) << logged();
+    EXPECT_NE(msUntilSaverStarts(watcher), -1) << "tried again";
+    other_->releaseKeyboard();
+    EXPECT_TRUE(keyboardTakenWithin(kPatienceMs)) << logged();
+}
+
 TEST_F(WatcherOnX, SigtermEndsTheWatcherAndTheSaverItStarted) {
     const auto watcher = startWatcher();
     ASSERT_NE(msUntilSaverStarts(*watcher), -1);

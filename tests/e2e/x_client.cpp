@@ -17,9 +17,17 @@ bool grabKeyboard(Display* display) {
                          CurrentTime) == GrabSuccess;
 }
 
+// The windows looked at are other clients' and may be gone by the time
+// they are asked about.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler(ignoreErrors);
+}
 
 XClient::~XClient() {
     if (display_)
@@ -42,6 +50,13 @@ bool XClient::canGrabPointer() {
 
 bool XClient::holdKeyboard() {
     const bool grabbed = grabKeyboard(display_);
+    XSync(display_, False);
+    return grabbed;
+}
+
+bool XClient::holdPointer() {
+    const bool grabbed = XGrabPointer(display_, DefaultRootWindow(display_), True, 0, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     XSync(display_, False);
     return grabbed;
 }
@@ -95,6 +110,65 @@ bool XClient::coverIsOnTop() {
     const bool onTop = count > 0 && children[count - 1] == cover_;
     XFree(children);
     return onTop;
+}
+
+namespace {
+
+Window topMappedChild(Display* display, Window parent) {
+    Window root = 0;
+    Window itsParent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &itsParent, &children, &count))
+        return 0;
+    Window top = 0;
+    for (unsigned i = count; i-- > 0 && top == 0;) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            top = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return top;
+}
+
+}  // namespace
+
+unsigned long XClient::topWindow() {
+    Window top = topMappedChild(display_, DefaultRootWindow(display_));
+    for (Window inner = top; inner != 0; inner = topMappedChild(display_, inner))
+        top = inner;
+    return top;
+}
+
+// The root window's size is the screen's as it is now, which Xlib's own
+// record of it is not after the screen changed size.
+bool XClient::coversScreen(unsigned long window) {
+    XWindowAttributes attributes, screen;
+    return window != 0 && topWindow() == window &&
+           XGetWindowAttributes(display_, DefaultRootWindow(display_), &screen) &&
+           XGetWindowAttributes(display_, window, &attributes) && attributes.x == 0 &&
+           attributes.y == 0 && attributes.width == screen.width &&
+           attributes.height == screen.height;
+}
+
+void XClient::disturb(unsigned long window, Disturbance what) {
+    switch (what) {
+        case Disturbance::Move:
+            XMoveWindow(display_, window, 100, 80);
+            break;
+        case Disturbance::Resize:
+            XResizeWindow(display_, window, 50, 40);
+            break;
+        case Disturbance::Unmap:
+            XUnmapWindow(display_, window);
+            break;
+        case Disturbance::Destroy:
+            XDestroyWindow(display_, window);
+            break;
+    }
+    XSync(display_, False);
 }
 
 void XClient::suspendScreenSaver(bool suspend) {

@@ -32,6 +32,7 @@ class XClient {
     // Takes the keyboard and keeps it until released.
     bool holdKeyboard();
     void releaseKeyboard();
+    bool holdPointer();
     // Maps a window of its own over the whole screen; whether that window is
     // still the top one of the screen's windows.
     void coverScreen();
@@ -43,6 +44,15 @@ class XClient {
     void destroyOwnWindow();
     // How many key presses its window has been sent so far.
     int keysReceived();
+    // The top one of the screen's mapped windows, if any (an override-redirect
+    // saver's own); of a window that holds mapped windows (a compositor's
+    // overlay), its top one.
+    unsigned long topWindow();
+    // Whether that window is mapped, on top and covers the whole screen.
+    bool coversScreen(unsigned long window);
+    // What another program may do to a window that is not its own.
+    enum class Disturbance { Move, Resize, Unmap, Destroy };
+    void disturb(unsigned long window, Disturbance what);
     // Suspends the screen saver through its X extension, as video players
     // do, until resumed or disconnected.
     void suspendScreenSaver(bool suspend);

@@ -10,6 +10,7 @@
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/painting.h"
 #include "platform/user/windows/screen_grab.h"
+#include "platform/user/windows/screen_resize.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -94,6 +95,7 @@ bool retrieve(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 // Nothing to do: show the screen, then sleep until input or the next tick
 // that some timer is due on.
 void waitIdle() {
+    followScreenSize();
     updateScreenGrab();
     composeAndPresent();
     platform::Backend* backend = platform::backend();
