@@ -15,6 +15,7 @@
 #include "backends/sdl/sdl_backend.h"
 #include "backends/session/end_signals.h"
 #include "backends/watch/idle_watcher.h"
+#include "backends/wayland/wayland_backend.h"
 #include "platform/kernel/drive_view.h"
 #include "platform/kernel/instance_lock.h"
 #include "platform/kernel/kernel.h"
@@ -32,6 +33,8 @@ constexpr int kDefaultHeadlessWidth = 640;
 constexpr int kDefaultHeadlessHeight = 480;
 constexpr HINSTANCE kInstance{1};
 constexpr HINSTANCE kOtherInstance{2};
+// A protected saver that cannot hold the session's input.
+constexpr int kCannotLock = 3;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -67,6 +70,8 @@ std::string displayName(const HostOptions& options) {
     if (options.headless)
         return "headless" + options.root;
     const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
     std::string name = display ? display : "";
     if (options.rootWindow)
         name += "-root";
@@ -172,10 +177,53 @@ std::optional<std::string> headlessOnlyOption(const HostOptions& options) {
     return std::nullopt;
 }
 
-int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
+// The saver's close asks for the password: the program's own setting, as
+// its close request reads it.
+bool saverIsProtected() {
+    return GetPrivateProfileInt("ScreenSaver.Vantelle", "PWProtected", 0, "vantelle.ini") != 0;
+}
+
+// A saver on a Wayland session: asked for, or a compositor answers and no
+// X framework hosts the run ($XSCREENSAVER_WINDOW).
+bool onWayland(const HostOptions& options, bool hostedByFramework) {
+    if (options.x11 || options.window || !isSaverSwitch(options.programCommandLine))
+        return false;
+    return options.wayland || (!hostedByFramework && wayland::compositorReachable());
+}
+
+int runOnWayland(const HostOptions& options, const std::vector<std::string>& arguments,
                  ProgramEntry entry) {
+    if (options.windowId != 0 || options.rootWindow)
+        return refuse(
+            "vantelle: bad host option '--window-id': hosted runs are X only (try --x11)");
+    std::string error;
+    wayland::WaylandOptions waylandOptions{options.output, saverIsProtected};
+    std::unique_ptr<platform::Backend> backend = wayland::openWaylandBackend(waylandOptions, error);
+    if (!backend)
+        return refuse(error);
+    platform::start(*backend);
+    StartedProgram program = prepareProgram(options, arguments);
+    int exitCode = 0;
+    try {
+        exitCode = callEntry(entry, program);
+    } catch (const wayland::CannotLock& refused) {
+        destroyProgramWindows();
+        std::fprintf(stderr, "vantelle: the saver cannot lock the session: %s\n",
+                     refused.reason.c_str());
+        exitCode = kCannotLock;
+    }
+    platform::setBackend(nullptr);
+    return exitCode;
+}
+
+int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
+                 ProgramEntry entry, bool hostedByFramework) {
     if (const auto message = headlessOnlyOption(options))
         return refuse(*message);
+    if (onWayland(options, hostedByFramework))
+        return runOnWayland(options, arguments, entry);
+    if (!options.output.empty())
+        return refuse("vantelle: bad host option '--output': only for a saver on Wayland");
     std::string error;
     sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};
     // The configuration dialog and its companions are desktop windows;
@@ -235,8 +283,10 @@ int run(int argc, char** argv, ProgramEntry entry) {
         return refuse(parsed.error);
     HostOptions& options = *parsed.options;
     std::string error;
+    const bool hostedByOption = options.windowId != 0 || options.rootWindow;
     if (!takeFrameworkWindow(options, error))
         return refuse(error);
+    const bool hostedByFramework = options.windowId != 0 && !hostedByOption;
     if (options.version) {
         std::puts("SCRNSAVE :Vantelle");
         return 0;
@@ -245,7 +295,7 @@ int run(int argc, char** argv, ProgramEntry entry) {
         return runWatcher(options, arguments);
     session::catchEndSignals();
     return options.headless ? runHeadless(options, arguments, entry)
-                            : runOnDisplay(options, arguments, entry);
+                            : runOnDisplay(options, arguments, entry, hostedByFramework);
 }
 
 }  // namespace host

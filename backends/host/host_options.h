@@ -26,6 +26,9 @@ struct HostOptions {
     std::vector<screen::Monitor> monitors;  // headless: within the screen, the primary first
     unsigned long windowId = 0;             // sdl: draw into this window of another client's
     bool rootWindow = false;                // sdl: draw into the root window
+    bool x11 = false;                       // X even where a Wayland compositor answers
+    bool wayland = false;                   // Wayland even where X is there too
+    std::string output;                     // wayland: the output of the layer's screen
     std::string programCommandLine;         // the program's arguments joined with blanks
 };
 
