@@ -342,14 +342,26 @@ void WaylandBackend::choosePrimary() {
     }
 }
 
+// A keyboard or pointer that goes (a virtual one ends) is let go of; the
+// compositor's next one is taken afresh.
 void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
-    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !keyboard_) {
+    const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (keyboard && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
         wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+    } else if (!keyboard && keyboard_) {
+        wl_keyboard_release(keyboard_);
+        keyboard_ = nullptr;
+        repeatKey_ = 0;
     }
-    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !pointer_) {
+    if (pointer && !pointer_) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &kPointerListener, this);
+    } else if (!pointer && pointer_) {
+        wl_pointer_release(pointer_);
+        pointer_ = nullptr;
+        pointerSurface_ = nullptr;
     }
 }
 
