@@ -231,11 +231,12 @@ Proxy* bind(wl_registry* registry, std::uint32_t name, const wl_interface* inter
 
 WaylandBackend::~WaylandBackend() {
     if (display_) {
+        // A run the program ended itself lets go of the lock; one an end
+        // signal ended leaves the session locked, as a saver that died
+        // would.
+        if (!session::endSignalled())
+            unlockSession();
         outputs_.clear();
-        if (inhibitor_)
-            zwlr_input_inhibitor_v1_destroy(inhibitor_);
-        // A lock still held here is one an end signal left: the session
-        // stays locked, as it would if the saver had died.
         if (keyboard_)
             wl_keyboard_release(keyboard_);
         if (pointer_)

@@ -1,0 +1,50 @@
+// A stand-in compositor of the tests' own, on libwayland-server, for the
+// session lock no compositor in Debian offers yet: two outputs, a keyboard
+// (a US keymap), shared-memory buffers, fullscreen toplevels and
+// ext-session-lock-v1. It records the lock requests it receives and tells
+// whether the first output's lock surface shows the password prompt's grey.
+// It runs on a thread of its own from construction to destruction; one at
+// a time in a process.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class LockStandIn {
+  public:
+    struct Options {
+        bool offerLock = true;
+        // Answer each lock with finished, as when another locker holds the
+        // session.
+        bool refuseLock = false;
+    };
+    explicit LockStandIn(Options options);
+    ~LockStandIn();
+    LockStandIn(const LockStandIn&) = delete;
+    LockStandIn& operator=(const LockStandIn&) = delete;
+
+    // The socket's absolute path, for WAYLAND_DISPLAY; empty when it failed.
+    const std::string& socket() const;
+    // What the client asked of the lock, in order: "lock",
+    // "get_lock_surface OUTPUT", "ack_configure OUTPUT", "unlock_and_destroy",
+    // "destroy"; and "locked" when the stand-in sent that.
+    std::vector<std::string> lockRequests() const;
+    // Whether that entry is among them, waiting up to ten seconds for it.
+    bool waitForRequest(const std::string& entry) const;
+    // Whether the first output's cover, as last committed, holds the prompt's
+    // grey (true) or not (false), waiting up to ten seconds for it.
+    bool waitForPrompt(bool shown) const;
+    // Presses and releases the keys of a US keyboard for text ('\n' is
+    // Return) on the focused lock surface.
+    void type(const std::string& text);
+
+    struct State;  // the compositor's insides, on its thread
+
+  private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace e2e
