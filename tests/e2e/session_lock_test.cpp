@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ class SessionLock : public testing::Test {
   protected:
     std::unique_ptr<e2e::Process> start(const e2e::LockStandIn& standIn) {
         root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("secret", 1));
+        return startUnprotected(standIn);
+    }
+
+    std::unique_ptr<e2e::Process> startUnprotected(const e2e::LockStandIn& standIn) {
         return std::make_unique<e2e::Process>(
             std::vector<std::string>{std::getenv("VANTELLE_BINARY"),
                                      "--root=" + root_.path().string(), "/s"},
@@ -43,11 +48,13 @@ TEST_F(SessionLock, LocksEveryOutputAndUnlocksOnlyAfterTheRightPassword) {
     ASSERT_FALSE(standIn.socket().empty());
     const auto saver = start(standIn);
     ASSERT_TRUE(standIn.waitForRequest("locked"));
-    std::vector<std::string> requests = standIn.lockRequests();
-    EXPECT_EQ(requests.front(), "lock");
+    std::vector<std::string> requests = standIn.requests();
+    const auto lock = std::find(requests.begin(), requests.end(), "lock");
     for (const char* output : {"STAND-IN-1", "STAND-IN-2"}) {
-        EXPECT_TRUE(has(requests, std::string("get_lock_surface ") + output)) << output;
-        EXPECT_TRUE(has(requests, std::string("ack_configure ") + output)) << output;
+        for (const std::string request : {"get_lock_surface ", "ack_configure "}) {
+            EXPECT_GT(std::find(requests.begin(), requests.end(), request + output), lock)
+                << request << output;
+        }
     }
 
     // A wrong password: the notice, dismissed, ends the prompt; still locked.
@@ -56,14 +63,14 @@ TEST_F(SessionLock, LocksEveryOutputAndUnlocksOnlyAfterTheRightPassword) {
     standIn.type("wrong\n");
     standIn.type("\n");
     ASSERT_TRUE(standIn.waitForPrompt(false));
-    EXPECT_FALSE(has(standIn.lockRequests(), "unlock_and_destroy"));
+    EXPECT_FALSE(has(standIn.requests(), "unlock_and_destroy"));
     EXPECT_TRUE(saver->running());
 
     standIn.type("x");
     ASSERT_TRUE(standIn.waitForPrompt(true));
     standIn.type("secret\n");
     EXPECT_EQ(saver->waitForExit(10000), 0);
-    requests = standIn.lockRequests();
+    requests = standIn.requests();
     EXPECT_TRUE(has(requests, "unlock_and_destroy"));
     EXPECT_FALSE(has(requests, "destroy"));
 }
@@ -75,10 +82,50 @@ TEST_F(SessionLock, ALockTheCompositorRefusesEndsTheProtectedSaverWithStatus3) {
     ASSERT_FALSE(standIn.socket().empty());
     const auto saver = start(standIn);
     EXPECT_EQ(saver->waitForExit(10000), 3);
-    const std::vector<std::string> requests = standIn.lockRequests();
+    const std::vector<std::string> requests = standIn.requests();
     EXPECT_TRUE(has(requests, "lock"));
     EXPECT_TRUE(standIn.waitForRequest("destroy"));
     EXPECT_FALSE(has(requests, "unlock_and_destroy"));
+}
+
+// Without a lock or a layer shell the covers are fullscreen toplevels, one
+// per output; the pointer ends an unprotected saver as on X.
+TEST_F(SessionLock, WithoutALockAMoveOfMoreThanThreePixelsEndsAnUnprotectedSaver) {
+    e2e::LockStandIn standIn({.offerLock = false});
+    ASSERT_FALSE(standIn.socket().empty());
+    const auto saver = startUnprotected(standIn);
+    ASSERT_TRUE(standIn.waitForRequest("lit STAND-IN-1")) << "no logo";
+    EXPECT_TRUE(standIn.waitForRequest("buffer STAND-IN-2 640x480 scale 1"));
+    standIn.movePointer(102, 101);  // 3 pixels from where it entered
+    ASSERT_TRUE(standIn.inStep());
+    EXPECT_TRUE(saver->running());
+    standIn.movePointer(104, 100);
+    EXPECT_EQ(saver->waitForExit(10000), 0);
+}
+
+TEST_F(SessionLock, TheBufferIsAtTheOutputsRealResolution) {
+    e2e::LockStandIn standIn({.offerLock = false, .firstOutputScale = 2});
+    ASSERT_FALSE(standIn.socket().empty());
+    const auto saver = startUnprotected(standIn);
+    EXPECT_TRUE(standIn.waitForRequest("buffer STAND-IN-1 1280x960 scale 2"));
+    EXPECT_TRUE(standIn.waitForRequest("buffer STAND-IN-2 640x480 scale 1"));
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
+// The output of the layer's screen goes: the next one shows the frame.
+TEST_F(SessionLock, WhenTheFirstOutputGoesTheNextShowsTheSlideshow) {
+    e2e::LockStandIn standIn({.offerLock = false});
+    ASSERT_FALSE(standIn.socket().empty());
+    const auto saver = startUnprotected(standIn);
+    ASSERT_TRUE(standIn.waitForRequest("lit STAND-IN-1")) << "no logo";
+    ASSERT_TRUE(standIn.waitForRequest("buffer STAND-IN-2 640x480 scale 1"));
+    standIn.removeOutput(0);
+    EXPECT_TRUE(standIn.waitForRequest("lit STAND-IN-2"));
+    ASSERT_TRUE(standIn.inStep());
+    EXPECT_TRUE(saver->running());
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
 }  // namespace
