@@ -1,12 +1,18 @@
 // The saver's side of ext-session-lock-v1, which no compositor in Debian 12
-// offers: tested against the tests' stand-in compositor (LockStandIn), which
-// records what the saver asks of the lock.
+// offers, and of a compositor that offers no lock at all: tested against the
+// tests' stand-in compositor (LockStandIn), which records what the saver
+// asks of it; logind, which cannot run here, is python3-dbusmock's stand-in
+// on a private bus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +132,94 @@ TEST_F(SessionLock, WhenTheFirstOutputGoesTheNextShowsTheSlideshow) {
     EXPECT_TRUE(saver->running());
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
+// A private bus as the system bus, with python3-dbusmock's logind on it
+// and the session "auto" names.
+class MockLogind {
+  public:
+    MockLogind() : bus_("unix:path=" + (root_.path() / "bus").string()) {
+        daemon_ = std::make_unique<e2e::Process>(
+            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + bus_},
+            std::vector<std::string>{});
+        for (int attempt = 0; attempt < 400 && !std::filesystem::exists(root_.path() / "bus");
+             ++attempt)
+            e2e::pause(25);
+        mock_ = std::make_unique<e2e::Process>(
+            std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--system", "--template",
+                                     "logind", "-l", log()},
+            environment());
+        for (int attempt = 0; attempt < 400 && !ready_; ++attempt) {
+            ready_ = call("/org/freedesktop/login1", "org.freedesktop.DBus.Peer.Ping", {});
+            if (!ready_)
+                e2e::pause(25);
+        }
+        ready_ = ready_ &&
+                 call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
+                      {"string:auto", "string:seat0", "uint32:0", "string:root", "boolean:true"});
+    }
+
+    static bool installed() {
+        return e2e::installed("dbus-daemon") && e2e::installed("dbus-send") &&
+               e2e::runProgram({"/usr/bin/python3", "-c", "import dbusmock"}).exitCode == 0;
+    }
+    bool ready() const { return ready_; }
+    std::vector<std::string> environment() const { return {"DBUS_SYSTEM_BUS_ADDRESS=" + bus_}; }
+    // The methods logind was asked for, one a line.
+    std::string calls() const {
+        std::ifstream in(log());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+  private:
+    std::string log() const { return (root_.path() / "logind.log").string(); }
+    bool call(const std::string& path, const std::string& method,
+              const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv = {
+            "dbus-send", "--system", "--print-reply", "--dest=org.freedesktop.login1",
+            path,        method};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return e2e::runProgram(argv, environment(), "", 10000).exitCode == 0;
+    }
+
+    TempRoot root_;
+    std::string bus_;
+    std::unique_ptr<e2e::Process> daemon_;
+    std::unique_ptr<e2e::Process> mock_;
+    bool ready_ = false;
+};
+
+// Neither a session lock nor an input inhibitor: the saver says once that
+// it runs unprotected, and when it ends asks logind to lock the session.
+TEST_F(SessionLock, WithoutALockAProtectedSaverAsksLogindToLockWhenItEnds) {
+    if (!MockLogind::installed())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is missing (scripts/setup.sh)";
+    MockLogind logind;
+    ASSERT_TRUE(logind.ready());
+    e2e::LockStandIn standIn({.offerLock = false});
+    ASSERT_FALSE(standIn.socket().empty());
+    root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("secret", 1));
+    std::vector<std::string> env = logind.environment();
+    env.insert(env.end(), {"WAYLAND_DISPLAY=" + standIn.socket(), "DISPLAY", "XSCREENSAVER_WINDOW",
+                           "LSAN_OPTIONS=detect_leaks=0", "HOME=" + root_.path().string(),
+                           "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
+    auto run = std::async(std::launch::async, [&] {
+        return e2e::runProgram(
+            {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/s"}, env, "",
+            30000);
+    });
+    ASSERT_TRUE(standIn.waitForRequest("lit STAND-IN-1")) << "no logo";
+    EXPECT_EQ(logind.calls().find("Lock"), std::string::npos) << "locked before it ended";
+    standIn.type("x");
+    ASSERT_TRUE(standIn.waitForPrompt(true));
+    standIn.type("secret\n");
+    const e2e::RunResult result = run.get();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_NE(result.errors.find("logind"), std::string::npos) << result.errors;
+    EXPECT_NE(logind.calls().find("Lock"), std::string::npos) << logind.calls();
 }
 
 }  // namespace
