@@ -11,6 +11,7 @@
 
 #include "backends/screen/monitor_layout.h"
 #include "backends/sdl/hosted_window.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_surface_presenter.h"
 #include "backends/sdl/x11_grab.h"
@@ -107,7 +108,6 @@ class SdlBackend : public platform::Backend {
     bool openCovering();
     bool openHosted(const SdlOptions& options, std::string& error);
     void startClock();
-    void openAudio();
     void takeInputBack();
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
@@ -120,9 +120,7 @@ class SdlBackend : public platform::Backend {
 
     SDL_Window* window_ = nullptr;
     WindowSurfacePresenter presenter_;
-    SDL_AudioDeviceID audio_ = 0;
-    SDL_AudioSpec audioSpec_{};
-    bool audioTried_ = false;
+    SdlAudio audio_;
     // The layer's screen; on a screen of several monitors, the primary one.
     int width_ = 0;
     int height_ = 0;
@@ -146,8 +144,6 @@ class SdlBackend : public platform::Backend {
 SdlBackend::~SdlBackend() {
     for (auto& [id, desktop] : desktops_)
         destroyDesktop(desktop);
-    if (audio_)
-        SDL_CloseAudioDevice(audio_);
     if (window_)
         SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -420,23 +416,6 @@ void SdlBackend::toScreen(Uint32 sdlWindowId, int& x, int& y) {
     }
 }
 
-// Opened at the first sound, not at start: a sound server can take a good
-// part of a second to answer. No audio device is no error: sounds are then
-// silent.
-void SdlBackend::openAudio() {
-    audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audioSpec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (audio_)
-        SDL_PauseAudioDevice(audio_, 0);
-}
-
 void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) {
     presenter_.present(pixels, width, height, changed);
@@ -631,31 +610,11 @@ void SdlBackend::waitUntil(std::uint32_t ms) {
 }
 
 void SdlBackend::playSound(const platform::SoundClip& clip) {
-    if (!audioTried_)
-        openAudio();
-    if (!audio_)
-        return;
-    SDL_ClearQueuedAudio(audio_);
-    SDL_AudioCVT convert;
-    const SDL_AudioFormat format = clip.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (clip.data.empty() ||
-        SDL_BuildAudioCVT(&convert, format, static_cast<Uint8>(clip.channels), clip.sampleRate,
-                          audioSpec_.format, audioSpec_.channels, audioSpec_.freq) < 0) {
-        return;
-    }
-    convert.len = static_cast<int>(clip.data.size());
-    std::vector<Uint8> samples(static_cast<std::size_t>(convert.len) * convert.len_mult);
-    std::copy(clip.data.begin(), clip.data.end(), samples.begin());
-    convert.buf = samples.data();
-    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
-        return;
-    SDL_QueueAudio(audio_, samples.data(),
-                   static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len));
+    audio_.play(clip);
 }
 
 void SdlBackend::stopSound() {
-    if (audio_)
-        SDL_ClearQueuedAudio(audio_);
+    audio_.stop();
 }
 
 // A hosted saver leaves the input to its window's owner.

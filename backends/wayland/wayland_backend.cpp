@@ -13,6 +13,7 @@
 #include <deque>
 #include <vector>
 
+#include "backends/sdl/sdl_audio.h"
 #include "backends/session/end_signals.h"
 #include "backends/wayland/logind_lock.h"
 #include "backends/wayland/wayland_output.h"
@@ -49,10 +50,8 @@ class WaylandBackend : public platform::Backend {
     std::uint32_t nowMs() override;
     void waitUntil(std::uint32_t ms) override;
     std::time_t startTime() override { return startTime_; }
-    // Sound on Wayland is the sound server's, not the compositor's; the
-    // saver runs silent here.
-    void playSound(const platform::SoundClip&) override {}
-    void stopSound() override {}
+    void playSound(const platform::SoundClip& clip) override { audio_.play(clip); }
+    void stopSound() override { audio_.stop(); }
     // The pointer stays hidden over the covers, and a client cannot move it.
     void showCursor(bool) override {}
     void warpCursor(int, int) override {}
@@ -106,6 +105,7 @@ class WaylandBackend : public platform::Backend {
     std::chrono::steady_clock::time_point start_;
     std::time_t startTime_ = 0;
     std::deque<InputEvent> pending_;
+    sdl::SdlAudio audio_;
 
     XkbKeyboard xkb_;
     std::int32_t repeatRate_ = 25;  // keys a second; 0: no repeat
