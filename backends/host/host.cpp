@@ -255,7 +255,7 @@ int runWatcher(const HostOptions& options, const std::vector<std::string>& argum
     }
     kernel::configureDrives(options.root);
     kernel::setRelaunchOptions(relaunchOptions(arguments));
-    return watch::runWatcher(displayName(options));
+    return watch::runWatcher(displayName(options), !options.x11);
 }
 
 }  // namespace

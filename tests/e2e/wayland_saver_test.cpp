@@ -232,4 +232,32 @@ TEST_F(WaylandSaver, WithoutAPasswordTheCompositorsKeyBindingsStillWork) {
     EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
+// sway 1.7 tells idle time through org_kde_kwin_idle, and holds it while a
+// window inhibits idling (as video players do).
+TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInhibited) {
+    if (!e2e::installed("foot"))
+        GTEST_SKIP() << "foot is missing (scripts/setup.sh)";
+    root_.writeFile("c/windows/system.ini", "[boot]\nscrnsave.exe=C:\\WINDOWS\\vantelle.scr\n");
+    root_.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=3\n");
+    const std::string ready = sway_->sharedFolder() + "/ready";
+    ASSERT_EQ(sway_->swaymsg({"exec", "foot sh -c 'touch " + ready + "; exec sleep 60'"}), 0);
+    for (int attempt = 0; attempt < 200 && !std::filesystem::exists(ready); ++attempt)
+        e2e::pause(50);
+    ASSERT_TRUE(std::filesystem::exists(ready)) << "the terminal did not start";
+    ASSERT_EQ(sway_->swaymsg({"[app_id=foot]", "inhibit_idle", "open"}), 0);
+    const auto watcher = start({"--watch"});
+    // Twice the delay with idling inhibited: no saver.
+    for (int waited = 0; waited < 6000; waited += 250) {
+        headless::Screenshot shot;
+        ASSERT_TRUE(sway_->capture("HEADLESS-1", shot));
+        ASSERT_FALSE(logoCentred(shot)) << "the saver started while idling was inhibited";
+        e2e::pause(250);
+    }
+    ASSERT_TRUE(watcher->running());
+    ASSERT_EQ(sway_->swaymsg({"[app_id=foot]", "inhibit_idle", "none"}), 0);
+    EXPECT_TRUE(logoCentred(outputOnce("HEADLESS-1", logoCentred)));
+    watcher->signal(SIGTERM);
+    EXPECT_EQ(watcher->waitForExit(10000), 0);
+}
+
 }  // namespace
