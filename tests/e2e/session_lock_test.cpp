@@ -18,6 +18,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/lock_stand_in.h"
+#include "tests/e2e/mock_bus.h"
 #include "tests/shell/password_profile.h"
 #include "tests/support/temp_root.h"
 
@@ -134,70 +135,18 @@ TEST_F(SessionLock, WhenTheFirstOutputGoesTheNextShowsTheSlideshow) {
     EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
-// A private bus as the system bus, with python3-dbusmock's logind on it
-// and the session "auto" names.
-class MockLogind {
-  public:
-    MockLogind() : bus_("unix:path=" + (root_.path() / "bus").string()) {
-        daemon_ = std::make_unique<e2e::Process>(
-            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + bus_},
-            std::vector<std::string>{});
-        for (int attempt = 0; attempt < 400 && !std::filesystem::exists(root_.path() / "bus");
-             ++attempt)
-            e2e::pause(25);
-        mock_ = std::make_unique<e2e::Process>(
-            std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--system", "--template",
-                                     "logind", "-l", log()},
-            environment());
-        for (int attempt = 0; attempt < 400 && !ready_; ++attempt) {
-            ready_ = call("/org/freedesktop/login1", "org.freedesktop.DBus.Peer.Ping", {});
-            if (!ready_)
-                e2e::pause(25);
-        }
-        ready_ = ready_ &&
-                 call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
-                      {"string:auto", "string:seat0", "uint32:0", "string:root", "boolean:true"});
-    }
-
-    static bool installed() {
-        return e2e::installed("dbus-daemon") && e2e::installed("dbus-send") &&
-               e2e::runProgram({"/usr/bin/python3", "-c", "import dbusmock"}).exitCode == 0;
-    }
-    bool ready() const { return ready_; }
-    std::vector<std::string> environment() const { return {"DBUS_SYSTEM_BUS_ADDRESS=" + bus_}; }
-    // The methods logind was asked for, one a line.
-    std::string calls() const {
-        std::ifstream in(log());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-  private:
-    std::string log() const { return (root_.path() / "logind.log").string(); }
-    bool call(const std::string& path, const std::string& method,
-              const std::vector<std::string>& arguments) const {
-        std::vector<std::string> argv = {
-            "dbus-send", "--system", "--print-reply", "--dest=org.freedesktop.login1",
-            path,        method};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return e2e::runProgram(argv, environment(), "", 10000).exitCode == 0;
-    }
-
-    TempRoot root_;
-    std::string bus_;
-    std::unique_ptr<e2e::Process> daemon_;
-    std::unique_ptr<e2e::Process> mock_;
-    bool ready_ = false;
-};
-
 // Neither a session lock nor an input inhibitor: the saver says once that
 // it runs unprotected, and when it ends asks logind to lock the session.
 TEST_F(SessionLock, WithoutALockAProtectedSaverAsksLogindToLockWhenItEnds) {
-    if (!MockLogind::installed())
+    if (!e2e::MockService::installed())
         GTEST_SKIP() << "dbus-daemon or python3-dbusmock is missing (scripts/setup.sh)";
-    MockLogind logind;
+    e2e::MockService logind(e2e::MockService::Bus::system, "org.freedesktop.login1",
+                            {"--template", "logind"});
     ASSERT_TRUE(logind.ready());
+    // The session "auto" names: the caller's.
+    ASSERT_TRUE(
+        logind.call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
+                    {"string:auto", "string:seat0", "uint32:0", "string:root", "boolean:true"}));
     e2e::LockStandIn standIn({.offerLock = false});
     ASSERT_FALSE(standIn.socket().empty());
     root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("secret", 1));
@@ -220,6 +169,44 @@ TEST_F(SessionLock, WithoutALockAProtectedSaverAsksLogindToLockWhenItEnds) {
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     EXPECT_NE(result.errors.find("logind"), std::string::npos) << result.errors;
     EXPECT_NE(logind.calls().find("Lock"), std::string::npos) << logind.calls();
+}
+
+// GNOME offers no idle protocol: the watcher asks Mutter's idle monitor
+// (python3-dbusmock's stand-in on a private session bus).
+TEST_F(SessionLock, OnGnomeTheWatcherReadsMuttersIdleTime) {
+    if (!e2e::MockService::installed())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock is missing (scripts/setup.sh)";
+    const std::string core = "/org/gnome/Mutter/IdleMonitor/Core";
+    e2e::MockService mutter(e2e::MockService::Bus::session, "org.gnome.Mutter.IdleMonitor",
+                            {"org.gnome.Mutter.IdleMonitor", core, "org.gnome.Mutter.IdleMonitor"});
+    ASSERT_TRUE(mutter.ready());
+    const auto idleFor = [&](const char* ms) {
+        return mutter.call(core, "org.freedesktop.DBus.Mock.AddMethod",
+                           {"string:", "string:GetIdletime", "string:", "string:t",
+                            std::string("string:ret = ") + ms});
+    };
+    ASSERT_TRUE(idleFor("0"));
+    e2e::LockStandIn standIn({.offerLock = false});
+    ASSERT_FALSE(standIn.socket().empty());
+    root_.writeFile("c/windows/system.ini", "[boot]\nscrnsave.exe=C:\\WINDOWS\\vantelle.scr\n");
+    root_.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=3\n");
+    std::vector<std::string> env = mutter.environment();
+    env.insert(env.end(),
+               {"WAYLAND_DISPLAY=" + standIn.socket(), "DISPLAY", "LSAN_OPTIONS=detect_leaks=0",
+                "HOME=" + root_.path().string(), "XDG_RUNTIME_DIR=" + root_.path().string(),
+                "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
+    e2e::Process watcher(
+        {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "--watch"}, env);
+    // The user is active: the watcher asks and starts nothing.
+    for (int attempt = 0; attempt < 400 && mutter.calls().find("GetIdletime") == std::string::npos;
+         ++attempt)
+        e2e::pause(25);
+    ASSERT_NE(mutter.calls().find("GetIdletime"), std::string::npos);
+    EXPECT_TRUE(watcher.children().empty());
+    ASSERT_TRUE(idleFor("4000"));
+    EXPECT_TRUE(standIn.waitForRequest("lit STAND-IN-1")) << "no saver run";
+    watcher.signal(SIGTERM);
+    EXPECT_EQ(watcher.waitForExit(10000), 0);
 }
 
 }  // namespace
