@@ -18,6 +18,7 @@
 #include "backends/sdl/x11_monitors.h"
 #include "backends/sdl/x11_wait.h"
 #include "backends/session/end_signals.h"
+#include "backends/text/ansi_text.h"
 
 namespace sdl {
 
@@ -32,25 +33,6 @@ constexpr int kDefaultWindowHeight = 480;
 constexpr std::uint32_t kGrabRefreshMs = 1000;
 // The longest a wait goes without looking for an end signal.
 constexpr int kSignalCheckMs = 100;
-
-// Text input as the program's ANSI characters: the Latin-1 range of UTF-8
-// passes, anything else is dropped.
-std::vector<char> ansiOf(const char* utf8) {
-    std::vector<char> out;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
-        if (*p < 0x80) {
-            out.push_back(static_cast<char>(*p++));
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
-            out.push_back(static_cast<char>(((p[0] & 0x03) << 6) | (p[1] & 0x3F)));
-            p += 2;
-        } else {
-            ++p;
-            while ((*p & 0xC0) == 0x80)
-                ++p;
-        }
-    }
-    return out;
-}
 
 class SdlBackend : public platform::Backend {
   public:
@@ -570,7 +552,7 @@ void SdlBackend::translate(const SDL_Event& event) {
 // and those of keys without a code.
 std::vector<char> SdlBackend::charactersNoKeyGave(const char* utf8) const {
     std::vector<char> out;
-    for (const char c : ansiOf(utf8)) {
+    for (const char c : text::ansiOf(utf8)) {
         if (static_cast<unsigned char>(c) >= 0x80 || !lastKeyHadCode_)
             out.push_back(c);
     }

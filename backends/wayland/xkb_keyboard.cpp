@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "backends/text/ansi_text.h"
 #include "platform/user/user.h"
 
 namespace wayland {
@@ -103,23 +104,6 @@ int virtualKeyOfKeysym(xkb_keysym_t keysym) {
     return 0;
 }
 
-std::vector<char> ansiOf(const char* utf8) {
-    std::vector<char> out;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
-        if (*p < 0x80) {
-            out.push_back(static_cast<char>(*p++));
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
-            out.push_back(static_cast<char>(((p[0] & 0x03) << 6) | (p[1] & 0x3F)));
-            p += 2;
-        } else {
-            ++p;
-            while ((*p & 0xC0) == 0x80)
-                ++p;
-        }
-    }
-    return out;
-}
-
 XkbKeyboard::XkbKeyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
     // Dead keys compose by the user's locale, as other programs of the
     // session do.
@@ -179,10 +163,10 @@ KeyMeaning XkbKeyboard::press(std::uint32_t evdevKey) {
             case XKB_COMPOSE_COMPOSING:
                 return meaning;  // a dead key waits for the next
             case XKB_COMPOSE_COMPOSED: {
-                char text[64];
-                xkb_compose_state_get_utf8(compose_, text, sizeof text);
+                char utf8[64];
+                xkb_compose_state_get_utf8(compose_, utf8, sizeof utf8);
                 xkb_compose_state_reset(compose_);
-                meaning.typed = ansiOf(text);
+                meaning.typed = text::ansiOf(utf8);
                 return meaning;
             }
             case XKB_COMPOSE_CANCELLED:
@@ -194,9 +178,9 @@ KeyMeaning XkbKeyboard::press(std::uint32_t evdevKey) {
     }
     if (translateMakes(keysym))
         return meaning;
-    char text[64];
-    xkb_state_key_get_utf8(state_, code, text, sizeof text);
-    meaning.typed = ansiOf(text);
+    char utf8[64];
+    xkb_state_key_get_utf8(state_, code, utf8, sizeof utf8);
+    meaning.typed = text::ansiOf(utf8);
     return meaning;
 }
 

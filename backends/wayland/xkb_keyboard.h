@@ -44,7 +44,4 @@ class XkbKeyboard {
 // The VK_ code a keysym stands for, 0 for none.
 int virtualKeyOfKeysym(xkb_keysym_t keysym);
 
-// UTF-8 as the program's ANSI characters: Latin-1 passes, the rest is dropped.
-std::vector<char> ansiOf(const char* utf8);
-
 }  // namespace wayland
