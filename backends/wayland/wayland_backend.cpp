@@ -82,6 +82,7 @@ class WaylandBackend : public platform::Backend {
   private:
     bool covering() const { return !frame_.pixels.empty(); }
     void coverOutput(Output& output);
+    void coverClosedOutputs();
     void choosePrimary();
     bool dispatchFor(int timeoutMs);
     void checkConnection();
@@ -121,6 +122,7 @@ class WaylandBackend : public platform::Backend {
     bool lockEnded_ = false;  // the compositor's finished
     zwlr_input_inhibitor_v1* inhibitor_ = nullptr;
     bool logindAtEnd_ = false;
+    bool closing_ = false;
 };
 
 const wl_output_listener kOutputListener = {
@@ -236,6 +238,7 @@ WaylandBackend::~WaylandBackend() {
         // would.
         if (!session::endSignalled())
             unlockSession();
+        closing_ = true;
         outputs_.clear();
         if (keyboard_)
             wl_keyboard_release(keyboard_);
@@ -254,6 +257,8 @@ WaylandBackend::~WaylandBackend() {
 void WaylandBackend::globalAdded(wl_registry* registry, std::uint32_t name, const char* interface,
                                  std::uint32_t version) {
     const std::string_view kind = interface;
+    if (closing_)
+        return;  // what comes while the backend goes is not bound
     if (kind == wl_compositor_interface.name) {
         shells_.compositor =
             bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
@@ -320,8 +325,11 @@ void WaylandBackend::outputDone(wl_output* wlOutput) {
     if (!output || output->described())
         return;
     output->described(true);
-    if (covering())
-        coverOutput(*output);
+    if (!covering())
+        return;
+    coverOutput(*output);
+    if (!primary_)
+        choosePrimary();  // every output had gone: the first to come shows the frame
 }
 
 void WaylandBackend::coverOutput(Output& output) {
@@ -477,6 +485,8 @@ void WaylandBackend::lockFinished() {
 }
 
 bool WaylandBackend::open(std::string& error) {
+    start_ = std::chrono::steady_clock::now();
+    startTime_ = std::time(nullptr);
     display_ = wl_display_connect(nullptr);
     if (!display_) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -516,8 +526,6 @@ bool WaylandBackend::open(std::string& error) {
         if (o->described())
             coverOutput(*o);
     }
-    start_ = std::chrono::steady_clock::now();
-    startTime_ = std::time(nullptr);
     for (const auto until = nowMs() + kAnswerMs; !primary_->configured();) {
         if (platform::msFromTo(nowMs(), until) <= 0 || !dispatchFor(kSignalCheckMs)) {
             error = "vantelle: the Wayland compositor did not show the saver's cover";
@@ -617,8 +625,18 @@ void WaylandBackend::waitUntil(std::uint32_t ms) {
         const bool alive = dispatchFor(slice);
         if (!alive)
             checkConnection();
+        coverClosedOutputs();
         if (!pending_.empty())
             return;
+    }
+}
+
+// A cover the compositor closed (its layer surface's closed event) while
+// its output stays is made again at once.
+void WaylandBackend::coverClosedOutputs() {
+    for (auto& o : outputs_) {
+        if (o->closed() && o->described())
+            coverOutput(*o);
     }
 }
 

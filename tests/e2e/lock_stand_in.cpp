@@ -443,6 +443,24 @@ const struct ext_session_lock_manager_v1_interface kLockManagerImpl = {
         },
 };
 
+void bindOutput(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+    auto* output = static_cast<OutputGlobal*>(data);
+    wl_resource* r =
+        wl_resource_create(client, &wl_output_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(r, &kOutputImpl, data, nullptr);
+    wl_output_send_geometry(r, 0, 0, 0, 0, 0, "stand-in", "stand-in", WL_OUTPUT_TRANSFORM_NORMAL);
+    wl_output_send_mode(r, WL_OUTPUT_MODE_CURRENT, kWidth * output->scale, kHeight * output->scale,
+                        60000);
+    wl_output_send_scale(r, output->scale);
+    if (version >= WL_OUTPUT_NAME_SINCE_VERSION)
+        wl_output_send_name(r, output->name.c_str());
+    wl_output_send_done(r);
+}
+
+wl_global* announceOutput(wl_display* display, OutputGlobal& output) {
+    return wl_global_create(display, &wl_output_interface, 4, &output, bindOutput);
+}
+
 template <typename Impl>
 void bindAs(wl_client* client, void* data, std::uint32_t version, std::uint32_t id,
             const wl_interface* interface, const Impl* impl) {
@@ -594,24 +612,8 @@ LockStandIn::LockStandIn(Options options) : state_(std::make_unique<State>()) {
             wl_resource_set_implementation(r, &kSeatImpl, d, nullptr);
             wl_seat_send_capabilities(r, WL_SEAT_CAPABILITY_KEYBOARD | WL_SEAT_CAPABILITY_POINTER);
         });
-    for (OutputGlobal& output : s.outputs) {
-        output.global =
-            wl_global_create(s.display, &wl_output_interface, 4, &output,
-                             [](wl_client* c, void* d, std::uint32_t v, std::uint32_t id) {
-                                 auto* o = static_cast<OutputGlobal*>(d);
-                                 wl_resource* r = wl_resource_create(c, &wl_output_interface,
-                                                                     static_cast<int>(v), id);
-                                 wl_resource_set_implementation(r, &kOutputImpl, d, nullptr);
-                                 wl_output_send_geometry(r, 0, 0, 0, 0, 0, "stand-in", "stand-in",
-                                                         WL_OUTPUT_TRANSFORM_NORMAL);
-                                 wl_output_send_mode(r, WL_OUTPUT_MODE_CURRENT, kWidth * o->scale,
-                                                     kHeight * o->scale, 60000);
-                                 wl_output_send_scale(r, o->scale);
-                                 if (v >= WL_OUTPUT_NAME_SINCE_VERSION)
-                                     wl_output_send_name(r, o->name.c_str());
-                                 wl_output_send_done(r);
-                             });
-    }
+    for (OutputGlobal& output : s.outputs)
+        output.global = announceOutput(s.display, output);
     if (options.offerLock) {
         wl_global_create(s.display, &ext_session_lock_manager_v1_interface, 1, &s,
                          [](wl_client* c, void* d, std::uint32_t v, std::uint32_t id) {
@@ -649,10 +651,10 @@ std::vector<std::string> LockStandIn::requests() const {
     return state_->requests;
 }
 
-bool LockStandIn::waitForRequest(const std::string& entry) const {
-    for (int attempt = 0; attempt < 400; ++attempt) {
+bool LockStandIn::waitForRequest(const std::string& entry, int times, int waitMs) const {
+    for (int attempt = 0; attempt <= waitMs / 25; ++attempt) {
         const auto all = requests();
-        if (std::find(all.begin(), all.end(), entry) != all.end())
+        if (std::count(all.begin(), all.end(), entry) >= times)
             return true;
         pause(25);
     }
@@ -710,6 +712,14 @@ void LockStandIn::removeOutput(int index) {
         if (s.outputs[index].global)
             wl_global_destroy(s.outputs[index].global);
         s.outputs[index].global = nullptr;
+    });
+}
+
+void LockStandIn::addOutput(int index) {
+    State& s = *state_;
+    s.send([&s, index] {
+        if (!s.outputs[index].global)
+            s.outputs[index].global = announceOutput(s.display, s.outputs[index]);
     });
 }
 

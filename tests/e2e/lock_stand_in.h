@@ -35,8 +35,9 @@ class LockStandIn {
     // shown "buffer OUTPUT WxH scale S" and "lit OUTPUT" (one with a pixel
     // that is not black), each when it differs from the surface's last.
     std::vector<std::string> requests() const;
-    // Whether that entry is among them, waiting up to ten seconds for it.
-    bool waitForRequest(const std::string& entry) const;
+    // Whether that entry is among them that many times, waiting up to
+    // waitMs for it.
+    bool waitForRequest(const std::string& entry, int times = 1, int waitMs = 10000) const;
     // Whether the focused cover, as last committed, holds the prompt's grey
     // (true) or not (false), waiting up to ten seconds for it.
     bool waitForPrompt(bool shown) const;
@@ -47,6 +48,8 @@ class LockStandIn {
     void movePointer(int x, int y);
     // The output goes, as when it is unplugged.
     void removeOutput(int index);
+    // The output comes back, as when it is plugged in again.
+    void addOutput(int index);
     // Whether the client has read everything sent so far: a ping it answers
     // within ten seconds.
     bool inStep() const;

@@ -171,6 +171,25 @@ TEST_F(SessionLock, WithoutALockAProtectedSaverAsksLogindToLockWhenItEnds) {
     EXPECT_NE(logind.calls().find("Lock"), std::string::npos) << logind.calls();
 }
 
+// Every output goes (a laptop's lid closed, the monitor unplugged): the
+// first to come back shows the slideshow.
+TEST_F(SessionLock, WhenEveryOutputHasGoneTheFirstToComeBackShowsTheSlideshow) {
+    e2e::LockStandIn standIn({.offerLock = false});
+    ASSERT_FALSE(standIn.socket().empty());
+    const auto saver = startUnprotected(standIn);
+    ASSERT_TRUE(standIn.waitForRequest("lit STAND-IN-1")) << "no logo";
+    standIn.removeOutput(1);
+    ASSERT_TRUE(standIn.inStep());
+    standIn.removeOutput(0);
+    ASSERT_TRUE(standIn.inStep());
+    EXPECT_FALSE(standIn.waitForRequest("lit STAND-IN-2", 1, 0)) << "shown before it came back";
+    standIn.addOutput(1);
+    EXPECT_TRUE(standIn.waitForRequest("lit STAND-IN-2"));
+    EXPECT_TRUE(saver->running());
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->waitForExit(5000), 0);
+}
+
 // GNOME offers no idle protocol: the watcher asks Mutter's idle monitor
 // (python3-dbusmock's stand-in on a private session bus).
 TEST_F(SessionLock, OnGnomeTheWatcherReadsMuttersIdleTime) {
