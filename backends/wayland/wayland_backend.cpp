@@ -114,7 +114,7 @@ class WaylandBackend : public platform::Backend {
     std::uint32_t repeatKey_ = 0;  // the evdev key repeating, 0 for none
     std::uint32_t nextRepeatMs_ = 0;
     wl_surface* pointerSurface_ = nullptr;
-    POINT pointer_at_{};
+    POINT pointerAt_{};
 
     bool lockDecided_ = false;
     ext_session_lock_v1* lock_ = nullptr;
@@ -439,12 +439,11 @@ void WaylandBackend::pointerMoved(wl_fixed_t x, wl_fixed_t y) {
         return;
     POINT at = output->toFrame(wl_fixed_to_double(x), wl_fixed_to_double(y));
     if (output != primary_) {
-        at = output->toFrame(wl_fixed_to_double(x), wl_fixed_to_double(y));
         const int w = frame_.width, h = frame_.height;
         at.x = static_cast<std::int16_t>(((at.x % w) + w) % w);
         at.y = static_cast<std::int16_t>(((at.y % h) + h) % h);
     }
-    pointer_at_ = at;
+    pointerAt_ = at;
     InputEvent event;
     event.kind = InputEvent::Kind::MouseMove;
     event.x = at.x;
@@ -465,8 +464,8 @@ void WaylandBackend::button(std::uint32_t button, std::uint32_t state) {
     InputEvent event;
     event.kind = state == WL_POINTER_BUTTON_STATE_PRESSED ? InputEvent::Kind::ButtonDown
                                                           : InputEvent::Kind::ButtonUp;
-    event.x = pointer_at_.x;
-    event.y = pointer_at_.y;
+    event.x = pointerAt_.x;
+    event.y = pointerAt_.y;
     event.button = which;
     push(event);
 }
