@@ -378,8 +378,7 @@ void WaylandBackend::keymap(std::uint32_t format, int fd, std::uint32_t size) {
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
         void* text = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
-            // The text ends in a terminator within size.
-            xkb_.useKeymap(static_cast<const char*>(text));
+            xkb_.useKeymap(static_cast<const char*>(text), size);
             ::munmap(text, size);
         }
     }

@@ -129,11 +129,14 @@ XkbKeyboard::~XkbKeyboard() {
     xkb_context_unref(context_);
 }
 
-bool XkbKeyboard::useKeymap(const char* text) {
+// Read by its length: a compositor's text need not end in a terminator.
+bool XkbKeyboard::useKeymap(const char* text, std::size_t length) {
     if (!context_)
         return false;
-    xkb_keymap* keymap = xkb_keymap_new_from_string(context_, text, XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    while (length > 0 && text[length - 1] == '\0')
+        --length;  // the terminator compositors send is not the keymap's
+    xkb_keymap* keymap = xkb_keymap_new_from_buffer(
+        context_, text, length, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
         return false;
     xkb_state_unref(state_);

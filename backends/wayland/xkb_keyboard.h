@@ -24,8 +24,9 @@ class XkbKeyboard {
     XkbKeyboard(const XkbKeyboard&) = delete;
     XkbKeyboard& operator=(const XkbKeyboard&) = delete;
 
-    // The keymap text of wl_keyboard.keymap; false when it does not compile.
-    bool useKeymap(const char* text);
+    // The keymap text of wl_keyboard.keymap, length bytes (a terminator
+    // among them or not); false when it does not compile.
+    bool useKeymap(const char* text, std::size_t length);
     void setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                       std::uint32_t group);
     // An evdev key code pressed; its meaning under the state before the press.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "backends/wayland/xkb_keyboard.h"
 #include "platform/user/user.h"
@@ -66,7 +67,7 @@ TEST(WaylandKeys, KeysOfTheSessionsLayout) {
         const Keymap keymap = keymapOf(c.layout);
         ASSERT_FALSE(keymap.text.empty()) << c.layout;
         XkbKeyboard keyboard;
-        ASSERT_TRUE(keyboard.useKeymap(keymap.text.c_str()));
+        ASSERT_TRUE(keyboard.useKeymap(keymap.text.c_str(), keymap.text.size() + 1));
         keyboard.setModifiers((c.shift ? keymap.shift : 0) | (c.altGr ? keymap.altGr : 0), 0, 0, 0);
         const KeyMeaning meaning = keyboard.press(c.key);
         EXPECT_EQ(meaning.virtualKey, c.virtualKey) << c.layout << " key " << c.key;
@@ -81,7 +82,7 @@ TEST(WaylandKeys, ADeadKeyComposesWithTheNext) {
     const Keymap keymap = keymapOf("de");
     XkbKeyboard keyboard;
     ::unsetenv("LC_ALL");
-    ASSERT_TRUE(keyboard.useKeymap(keymap.text.c_str()));
+    ASSERT_TRUE(keyboard.useKeymap(keymap.text.c_str(), keymap.text.size() + 1));
     const KeyMeaning dead = keyboard.press(KEY_EQUAL);  // dead acute
     EXPECT_TRUE(dead.typed.empty());
     EXPECT_EQ(dead.virtualKey, 0);
@@ -89,9 +90,19 @@ TEST(WaylandKeys, ADeadKeyComposesWithTheNext) {
     EXPECT_EQ(std::string(composed.typed.begin(), composed.typed.end()), "\xE9");  // é
 }
 
+// A compositor's keymap read by its length, with or without a terminator.
+TEST(WaylandKeys, AKeymapWithoutATerminatorIsReadByItsLength) {
+    const Keymap keymap = keymapOf("us");
+    std::vector<char> unterminated(keymap.text.begin(), keymap.text.end());
+    XkbKeyboard keyboard;
+    ASSERT_TRUE(keyboard.useKeymap(unterminated.data(), unterminated.size()));
+    EXPECT_EQ(keyboard.press(KEY_A).virtualKey, 'A');
+}
+
 TEST(WaylandKeys, ABrokenKeymapIsRefused) {
     XkbKeyboard keyboard;
-    EXPECT_FALSE(keyboard.useKeymap("xkb_keymap { nonsense"));
+    const std::string broken = "xkb_keymap { nonsense";
+    EXPECT_FALSE(keyboard.useKeymap(broken.c_str(), broken.size()));
     EXPECT_EQ(keyboard.press(KEY_A).virtualKey, 0);
 }
 
