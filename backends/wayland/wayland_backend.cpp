@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -483,6 +484,9 @@ void WaylandBackend::lockFinished() {
 }
 
 bool WaylandBackend::open(std::string& error) {
+    // libwayland's own lines (a protocol error the compositor sent) are
+    // told as our one line instead.
+    wl_log_set_handler_client([](const char*, va_list) {});
     start_ = std::chrono::steady_clock::now();
     startTime_ = std::time(nullptr);
     display_ = wl_display_connect(nullptr);

@@ -218,6 +218,27 @@ TEST_F(WaylandSaver, WithAPasswordATerminalOpenedBehindItGetsNoKeyAndThePassword
         << "sway ran a key binding";
 }
 
+// Another program (here a second saver) holds the input inhibitor: a
+// protected saver cannot lock and does not stay up looking locked.
+TEST_F(WaylandSaver, AProtectedSaverThatCannotInhibitTheInputEndsWithStatus3) {
+    protect();
+    const auto first = start({"/s"});
+    ASSERT_TRUE(logoCentred(outputOnce("HEADLESS-1", logoCentred)));
+    TempRoot other;
+    other.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
+    std::vector<std::string> env = sway_->environment();
+    env.insert(env.end(), {"LSAN_OPTIONS=detect_leaks=0", "HOME=" + other.path().string(),
+                           "XDG_CONFIG_HOME=" + (other.path() / "config").string()});
+    const e2e::RunResult second = e2e::runProgram(
+        {std::getenv("VANTELLE_BINARY"), "--root=" + other.path().string(), "/s"}, env);
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_NE(second.errors.find("inhibits the input"), std::string::npos) << second.errors;
+    EXPECT_EQ(std::count(second.errors.begin(), second.errors.end(), '\n'), 1) << second.errors;
+    EXPECT_TRUE(first->running());
+    first->signal(SIGTERM);
+    EXPECT_EQ(first->waitForExit(5000), 0);
+}
+
 // The binding that the lock holds back works while an unprotected saver
 // runs: only the overlay covers the screen then.
 TEST_F(WaylandSaver, WithoutAPasswordTheCompositorsKeyBindingsStillWork) {
