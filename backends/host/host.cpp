@@ -183,12 +183,19 @@ bool saverIsProtected() {
     return GetPrivateProfileInt("ScreenSaver.Vantelle", "PWProtected", 0, "vantelle.ini") != 0;
 }
 
-// A saver on a Wayland session: asked for, or a compositor answers and no
-// X framework hosts the run ($XSCREENSAVER_WINDOW).
+// On a Wayland session: asked for, or a compositor answers and no X
+// framework hosts the run ($XSCREENSAVER_WINDOW); the dialogs only where
+// there is no X display besides.
 bool onWayland(const HostOptions& options, bool hostedByFramework) {
-    if (options.x11 || options.window || !isSaverSwitch(options.programCommandLine))
+    if (options.x11 || options.window)
         return false;
-    return options.wayland || (!hostedByFramework && wayland::compositorReachable());
+    if (options.wayland)
+        return true;
+    // The dialogs stay on X (XWayland) where there is one.
+    const char* x = std::getenv("DISPLAY");
+    if (!isSaverSwitch(options.programCommandLine) && x && *x)
+        return false;
+    return !hostedByFramework && wayland::compositorReachable();
 }
 
 int runOnWayland(const HostOptions& options, const std::vector<std::string>& arguments,
@@ -197,7 +204,8 @@ int runOnWayland(const HostOptions& options, const std::vector<std::string>& arg
         return refuse(
             "vantelle: bad host option '--window-id': hosted runs are X only (try --x11)");
     std::string error;
-    wayland::WaylandOptions waylandOptions{options.output, saverIsProtected};
+    wayland::WaylandOptions waylandOptions{options.output, saverIsProtected,
+                                           !isSaverSwitch(options.programCommandLine)};
     std::unique_ptr<platform::Backend> backend = wayland::openWaylandBackend(waylandOptions, error);
     if (!backend)
         return refuse(error);

@@ -12,16 +12,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "backends/sdl/sdl_audio.h"
 #include "backends/session/end_signals.h"
+#include "backends/wayland/desktop_surface.h"
 #include "backends/wayland/logind_lock.h"
 #include "backends/wayland/wayland_output.h"
 #include "backends/wayland/xkb_keyboard.h"
 #include "ext-session-lock-v1-client.h"
 #include "wlr-input-inhibitor-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
+#include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace wayland {
@@ -58,6 +61,11 @@ class WaylandBackend : public platform::Backend {
     void warpCursor(int, int) override {}
     void grabInput(bool grab) override;
 
+    bool showsDesktopWindows() override { return options_.desktopWindows; }
+    void presentWindow(const platform::DesktopWindow& window,
+                       const std::vector<RECT>& changed) override;
+    void closeWindow(std::uint16_t id) override;
+
     // Listeners' entry points.
     void globalAdded(wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version);
@@ -92,10 +100,17 @@ class WaylandBackend : public platform::Backend {
     void lockSession();
     void unlockSession();
 
+    bool openDesktop(std::string& error);
+    DesktopSurface* desktopOfSurface(wl_surface* surface);
+    void takeCloseRequests();
+
     WaylandOptions options_;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     Shells shells_;
+    DesktopShells desktopShells_;
+    std::map<std::uint16_t, std::unique_ptr<DesktopSurface>> desktops_;
+    std::uint16_t activeDesktop_ = 0;
     ext_session_lock_manager_v1* lockManager_ = nullptr;
     zwlr_input_inhibit_manager_v1* inhibitManager_ = nullptr;
     wl_seat* seat_ = nullptr;
@@ -240,11 +255,9 @@ WaylandBackend::~WaylandBackend() {
         if (!session::endSignalled())
             unlockSession();
         closing_ = true;
+        desktops_.clear();
         outputs_.clear();
-        if (keyboard_)
-            wl_keyboard_release(keyboard_);
-        if (pointer_)
-            wl_pointer_release(pointer_);
+        seatCapabilities(0);
         wl_display_roundtrip(display_);
         wl_display_disconnect(display_);
     }
@@ -271,6 +284,9 @@ void WaylandBackend::globalAdded(wl_registry* registry, std::uint32_t name, cons
     } else if (kind == xdg_wm_base_interface.name) {
         shells_.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
         xdg_wm_base_add_listener(shells_.wmBase, &kWmBaseListener, this);
+    } else if (kind == zxdg_decoration_manager_v1_interface.name) {
+        desktopShells_.decorations = bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
     } else if (kind == ext_session_lock_manager_v1_interface.name) {
         lockManager_ = bind<ext_session_lock_manager_v1>(
             registry, name, &ext_session_lock_manager_v1_interface, version, 1);
@@ -355,6 +371,8 @@ void WaylandBackend::choosePrimary() {
 // A keyboard or pointer that goes (a virtual one ends) is let go of; the
 // compositor's next one is taken afresh.
 void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
+    if (closing_)
+        capabilities = 0;  // nothing is taken while the backend goes
     const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (keyboard && !keyboard_) {
@@ -427,13 +445,24 @@ void WaylandBackend::repeatKeys() {
 void WaylandBackend::pointerEntered(std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
                                     wl_fixed_t y) {
     pointerSurface_ = surface;
-    wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
+    if (!options_.desktopWindows)
+        wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
     pointerMoved(x, y);
 }
 
 // A point on any output is folded onto the layer's screen, so a movement
 // on another output moves the layer's pointer as far.
 void WaylandBackend::pointerMoved(wl_fixed_t x, wl_fixed_t y) {
+    if (const DesktopSurface* desktop = desktopOfSurface(pointerSurface_)) {
+        pointerAt_ = POINT{static_cast<std::int16_t>(desktop->place().left + wl_fixed_to_int(x)),
+                           static_cast<std::int16_t>(desktop->place().top + wl_fixed_to_int(y))};
+        InputEvent event;
+        event.kind = InputEvent::Kind::MouseMove;
+        event.x = pointerAt_.x;
+        event.y = pointerAt_.y;
+        push(event);
+        return;
+    }
     Output* output = outputOfSurface(pointerSurface_);
     if (!output || !covering())
         return;
@@ -500,6 +529,8 @@ bool WaylandBackend::open(std::string& error) {
     wl_registry_add_listener(registry_, &kRegistryListener, this);
     wl_display_roundtrip(display_);  // the globals
     wl_display_roundtrip(display_);  // what each output and the seat say
+    if (options_.desktopWindows)
+        return openDesktop(error);
     if (!shells_.compositor || !shells_.shm || (!shells_.layerShell && !shells_.wmBase)) {
         error = "vantelle: the Wayland compositor offers no way to cover the screen";
         return false;
@@ -542,6 +573,80 @@ bool WaylandBackend::open(std::string& error) {
         primary_->showFrame(&frame_);
     }
     return true;
+}
+
+// The screen is the first output's, in the compositor's logical pixels;
+// windows come and go with the layer's.
+bool WaylandBackend::openDesktop(std::string& error) {
+    if (!shells_.compositor || !shells_.shm || !shells_.wmBase) {
+        error = "vantelle: the Wayland compositor offers no way to show a window";
+        return false;
+    }
+    desktopShells_.compositor = shells_.compositor;
+    desktopShells_.shm = shells_.shm;
+    desktopShells_.wmBase = shells_.wmBase;
+    const auto first = std::find_if(outputs_.begin(), outputs_.end(),
+                                    [](const auto& o) { return o->described(); });
+    int width = 1024, height = 768;
+    if (first != outputs_.end() && (*first)->modeWidth() > 0) {
+        width = (*first)->modeWidth() / (*first)->scale();
+        height = (*first)->modeHeight() / (*first)->scale();
+    }
+    frame_.width = std::clamp(width, 1, 32767);
+    frame_.height = std::clamp(height, 1, 32767);
+    return true;
+}
+
+DesktopSurface* WaylandBackend::desktopOfSurface(wl_surface* surface) {
+    for (auto& [id, desktop] : desktops_) {
+        if (surface && desktop->surface() == surface)
+            return desktop.get();
+    }
+    return nullptr;
+}
+
+// A popup opens over the window it belongs to, else over the active one.
+void WaylandBackend::presentWindow(const platform::DesktopWindow& window,
+                                   const std::vector<RECT>& changed) {
+    auto found = desktops_.find(window.id);
+    if (found != desktops_.end() && !found->second->fits(window)) {
+        desktops_.erase(found);
+        found = desktops_.end();
+    }
+    if (found == desktops_.end()) {
+        const std::uint16_t parentId = window.owner != 0 ? window.owner : activeDesktop_;
+        const auto parent = desktops_.find(parentId);
+        auto made = std::make_unique<DesktopSurface>(
+            desktopShells_, window, parent != desktops_.end() ? parent->second.get() : nullptr);
+        found = desktops_.emplace(window.id, std::move(made)).first;
+    }
+    if (window.active && window.captioned)
+        activeDesktop_ = window.id;
+    found->second->update(window, changed);
+    wl_display_flush(display_);
+}
+
+void WaylandBackend::closeWindow(std::uint16_t id) {
+    const auto found = desktops_.find(id);
+    if (found == desktops_.end())
+        return;
+    if (pointerSurface_ == found->second->surface())
+        pointerSurface_ = nullptr;
+    desktops_.erase(found);
+    if (activeDesktop_ == id)
+        activeDesktop_ = 0;
+}
+
+// The compositor's close button asks the layer to close, as on X.
+void WaylandBackend::takeCloseRequests() {
+    for (auto& [id, desktop] : desktops_) {
+        if (desktop->closeAsked()) {
+            desktop->takeCloseRequest();
+            InputEvent close;
+            close.kind = InputEvent::Kind::Close;
+            push(close);
+        }
+    }
 }
 
 std::uint32_t WaylandBackend::nowMs() {
@@ -601,6 +706,7 @@ bool WaylandBackend::pollInput(InputEvent& event) {
     if (pending_.empty()) {
         dispatchFor(0);
         checkConnection();
+        takeCloseRequests();
     }
     if (lockEnded_ && lockDecided_ && options_.protectedSaver)
         throw CannotLock{"the compositor ended the session lock"};
@@ -628,6 +734,7 @@ void WaylandBackend::waitUntil(std::uint32_t ms) {
         if (!alive)
             checkConnection();
         coverClosedOutputs();
+        takeCloseRequests();
         if (!pending_.empty())
             return;
     }

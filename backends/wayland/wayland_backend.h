@@ -18,6 +18,9 @@ struct WaylandOptions {
     // Asked once, when the saver covers the screen: whether its close needs
     // the password, so the session must be locked.
     std::function<bool()> protectedSaver;
+    // Each top-level window a window of the desktop (configuration runs)
+    // instead of the saver's cover.
+    bool desktopWindows = false;
 };
 
 // A protected saver that cannot hold the session: the run ends with exit

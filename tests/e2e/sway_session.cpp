@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace e2e {
 
@@ -95,6 +96,13 @@ int SwaySession::swaymsg(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv = {"sh", "-c", "swaymsg \"$@\" >/dev/null", "swaymsg"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProgram(argv, environment(), "", 10000).exitCode;
+}
+
+std::string SwaySession::tree() const {
+    const std::string file = folder_ + "/tree.json";
+    runProgram({"sh", "-c", "swaymsg -t get_tree >\"$0\"", file}, environment(), "", 10000);
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string SwaySession::createOutput() {

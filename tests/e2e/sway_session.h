@@ -34,6 +34,8 @@ class SwaySession {
 
     // swaymsg with these arguments; its exit code.
     int swaymsg(const std::vector<std::string>& arguments) const;
+    // swaymsg -t get_tree: sway's JSON of outputs, workspaces and windows.
+    std::string tree() const;
     // A new output, its name ("HEADLESS-2", ...); empty on failure.
     std::string createOutput();
     // wtype with these arguments (it waits a moment before its first key,

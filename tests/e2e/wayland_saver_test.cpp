@@ -253,6 +253,27 @@ TEST_F(WaylandSaver, WithoutAPasswordTheCompositorsKeyBindingsStillWork) {
     EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
+// Without an X display the configuration dialog is a window of the Wayland
+// desktop: floating at its own size, decorated by sway; OK (Return) saves.
+TEST_F(WaylandSaver, TheConfigurationDialogIsADesktopWindowAndOkSaves) {
+    const auto dialog = start({"/c"});
+    const auto shown = [&] {
+        const std::string tree = sway_->tree();
+        return tree.find("\"Vantelle Configuration\"") != std::string::npos;
+    };
+    bool appeared = false;
+    for (int attempt = 0; attempt < 200 && !(appeared = shown()); ++attempt)
+        e2e::pause(50);
+    ASSERT_TRUE(appeared) << "no dialog window";
+    const std::string tree = sway_->tree();
+    EXPECT_NE(tree.find("\"floating_con\""), std::string::npos) << "the dialog is tiled";
+    EXPECT_NE(tree.find("\"app_id\": \"vantelle\""), std::string::npos);
+    ASSERT_EQ(sway_->wtype({"-k", "Return"}), 0);
+    EXPECT_EQ(dialog->waitForExit(10000), 1);
+    EXPECT_NE(root_.readFile("c/windows/vantelle.ini").find("[ScreenSaver.Vantelle]"),
+              std::string::npos);
+}
+
 // sway 1.7 tells idle time through org_kde_kwin_idle, and holds it while a
 // window inhibits idling (as video players do).
 TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInhibited) {
