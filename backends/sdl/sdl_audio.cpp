@@ -16,6 +16,8 @@ struct SdlAudio::Device {
     // good part of a second to answer. No audio device is no error.
     void open() {
         tried = true;
+        // The end signals are the host's.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return;
         SDL_AudioSpec want{};

@@ -61,8 +61,8 @@ TEST(WatcherOnKWin, StartsTheSaverAfterTheDelayThroughExtIdleNotify) {
     root.writeFile("c/windows/system.ini", "[boot]\nscrnsave.exe=C:\\WINDOWS\\vantelle.scr\n");
     root.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=3\n");
     std::vector<std::string> env = session;
-    env.insert(env.end(),
-               {"WAYLAND_DISPLAY=kwin-test", "WAYLAND_DEBUG=1", "LSAN_OPTIONS=detect_leaks=0"});
+    env.insert(env.end(), {"WAYLAND_DISPLAY=kwin-test", "WAYLAND_DEBUG=1",
+                           "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"});
     const fs::path log = root.path() / "watcher.log";
     e2e::Process watcher({"sh", "-c", "exec \"$0\" --root=\"$1\" --watch 2>\"$2\"",
                           std::getenv("VANTELLE_BINARY"), root.path().string(), log.string()},

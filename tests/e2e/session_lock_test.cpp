@@ -39,7 +39,7 @@ class SessionLock : public testing::Test {
                                      "--root=" + root_.path().string(), "/s"},
             std::vector<std::string>{"WAYLAND_DISPLAY=" + standIn.socket(), "DISPLAY",
                                      "XSCREENSAVER_WINDOW", "LSAN_OPTIONS=detect_leaks=0",
-                                     "HOME=" + root_.path().string(),
+                                     "SDL_AUDIODRIVER=dummy", "HOME=" + root_.path().string(),
                                      "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
     }
 
@@ -152,7 +152,8 @@ TEST_F(SessionLock, WithoutALockAProtectedSaverAsksLogindToLockWhenItEnds) {
     root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("secret", 1));
     std::vector<std::string> env = logind.environment();
     env.insert(env.end(), {"WAYLAND_DISPLAY=" + standIn.socket(), "DISPLAY", "XSCREENSAVER_WINDOW",
-                           "LSAN_OPTIONS=detect_leaks=0", "HOME=" + root_.path().string(),
+                           "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
+                           "HOME=" + root_.path().string(),
                            "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
     auto run = std::async(std::launch::async, [&] {
         return e2e::runProgram(
@@ -212,7 +213,8 @@ TEST_F(SessionLock, OnGnomeTheWatcherReadsMuttersIdleTime) {
     std::vector<std::string> env = mutter.environment();
     env.insert(env.end(),
                {"WAYLAND_DISPLAY=" + standIn.socket(), "DISPLAY", "LSAN_OPTIONS=detect_leaks=0",
-                "HOME=" + root_.path().string(), "XDG_RUNTIME_DIR=" + root_.path().string(),
+                "SDL_AUDIODRIVER=dummy", "HOME=" + root_.path().string(),
+                "XDG_RUNTIME_DIR=" + root_.path().string(),
                 "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
     e2e::Process watcher(
         {std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "--watch"}, env);

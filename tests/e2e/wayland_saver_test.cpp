@@ -83,10 +83,11 @@ class WaylandSaver : public testing::Test {
                                          "--root=" + root_.path().string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env = sway_->environment();
-        env.insert(env.end(), {"LSAN_OPTIONS=detect_leaks=0", "HOME=" + root_.path().string(),
-                               "XDG_DATA_HOME=" + (root_.path() / "data").string(),
-                               "XDG_CONFIG_HOME=" + (root_.path() / "config").string(),
-                               "XSCREENSAVER_WINDOW"});
+        env.insert(
+            env.end(),
+            {"LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
+             "HOME=" + root_.path().string(), "XDG_DATA_HOME=" + (root_.path() / "data").string(),
+             "XDG_CONFIG_HOME=" + (root_.path() / "config").string(), "XSCREENSAVER_WINDOW"});
         return std::make_unique<e2e::Process>(argv, env);
     }
 
@@ -227,7 +228,8 @@ TEST_F(WaylandSaver, AProtectedSaverThatCannotInhibitTheInputEndsWithStatus3) {
     TempRoot other;
     other.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
     std::vector<std::string> env = sway_->environment();
-    env.insert(env.end(), {"LSAN_OPTIONS=detect_leaks=0", "HOME=" + other.path().string(),
+    env.insert(env.end(), {"LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
+                           "HOME=" + other.path().string(),
                            "XDG_CONFIG_HOME=" + (other.path() / "config").string()});
     const e2e::RunResult second = e2e::runProgram(
         {std::getenv("VANTELLE_BINARY"), "--root=" + other.path().string(), "/s"}, env);
