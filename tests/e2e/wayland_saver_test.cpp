@@ -104,6 +104,16 @@ class WaylandSaver : public testing::Test {
         return shot;
     }
 
+    // Whether sway shows a window of that app_id within about ten seconds.
+    bool windowShown(const std::string& appId) {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (sway_->tree().find("\"app_id\": \"" + appId + "\"") != std::string::npos)
+                return true;
+            e2e::pause(50);
+        }
+        return false;
+    }
+
     void protect() {
         root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
     }
@@ -205,6 +215,7 @@ TEST_F(WaylandSaver, WithAPasswordATerminalOpenedBehindItGetsNoKeyAndThePassword
     for (int attempt = 0; attempt < 200 && !std::filesystem::exists(ready); ++attempt)
         e2e::pause(50);
     ASSERT_TRUE(std::filesystem::exists(ready)) << "the terminal did not start";
+    ASSERT_TRUE(windowShown("foot"));
 
     // A key binding's keys are the saver's too: they open the prompt.
     ASSERT_EQ(sway_->wtype({"-M", "ctrl", "b", "-m", "ctrl"}), 0);
@@ -288,6 +299,7 @@ TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInh
     for (int attempt = 0; attempt < 200 && !std::filesystem::exists(ready); ++attempt)
         e2e::pause(50);
     ASSERT_TRUE(std::filesystem::exists(ready)) << "the terminal did not start";
+    ASSERT_TRUE(windowShown("foot"));
     ASSERT_EQ(sway_->swaymsg({"[app_id=foot]", "inhibit_idle", "open"}), 0);
     const auto watcher = start({"--watch"});
     // Twice the delay with idling inhibited: no saver.
