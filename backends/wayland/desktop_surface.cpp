@@ -50,7 +50,7 @@ const wl_callback_listener kFrameListener = {
 
 }  // namespace
 
-DesktopSurface::DesktopSurface(const DesktopShells& shells, const platform::DesktopWindow& window,
+DesktopSurface::DesktopSurface(const Shells& shells, const platform::DesktopWindow& window,
                                DesktopSurface* parent)
     : shells_(shells),
       place_(window.client),

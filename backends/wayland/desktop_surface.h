@@ -10,29 +10,21 @@
 #include <memory>
 #include <vector>
 
+#include "backends/wayland/shells.h"
 #include "backends/wayland/shm_buffer.h"
 #include "platform/backend.h"
 
-struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_popup;
-struct zxdg_decoration_manager_v1;
 struct zxdg_toplevel_decoration_v1;
 
 namespace wayland {
 
-struct DesktopShells {
-    wl_compositor* compositor = nullptr;
-    wl_shm* shm = nullptr;
-    xdg_wm_base* wmBase = nullptr;
-    zxdg_decoration_manager_v1* decorations = nullptr;
-};
-
 class DesktopSurface {
   public:
     // parent: the window a popup opens over (or a dialog is modal over).
-    DesktopSurface(const DesktopShells& shells, const platform::DesktopWindow& window,
+    DesktopSurface(const Shells& shells, const platform::DesktopWindow& window,
                    DesktopSurface* parent);
     ~DesktopSurface();
     DesktopSurface(const DesktopSurface&) = delete;
@@ -64,7 +56,7 @@ class DesktopSurface {
   private:
     void draw();
 
-    const DesktopShells& shells_;
+    const Shells& shells_;
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;

@@ -108,7 +108,6 @@ class WaylandBackend : public platform::Backend {
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     Shells shells_;
-    DesktopShells desktopShells_;
     std::map<std::uint16_t, std::unique_ptr<DesktopSurface>> desktops_;
     std::uint16_t activeDesktop_ = 0;
     ext_session_lock_manager_v1* lockManager_ = nullptr;
@@ -285,7 +284,7 @@ void WaylandBackend::globalAdded(wl_registry* registry, std::uint32_t name, cons
         shells_.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
         xdg_wm_base_add_listener(shells_.wmBase, &kWmBaseListener, this);
     } else if (kind == zxdg_decoration_manager_v1_interface.name) {
-        desktopShells_.decorations = bind<zxdg_decoration_manager_v1>(
+        shells_.decorations = bind<zxdg_decoration_manager_v1>(
             registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
     } else if (kind == ext_session_lock_manager_v1_interface.name) {
         lockManager_ = bind<ext_session_lock_manager_v1>(
@@ -582,9 +581,6 @@ bool WaylandBackend::openDesktop(std::string& error) {
         error = "vantelle: the Wayland compositor offers no way to show a window";
         return false;
     }
-    desktopShells_.compositor = shells_.compositor;
-    desktopShells_.shm = shells_.shm;
-    desktopShells_.wmBase = shells_.wmBase;
     const auto first = std::find_if(outputs_.begin(), outputs_.end(),
                                     [](const auto& o) { return o->described(); });
     int width = 1024, height = 768;
@@ -617,7 +613,7 @@ void WaylandBackend::presentWindow(const platform::DesktopWindow& window,
         const std::uint16_t parentId = window.owner != 0 ? window.owner : activeDesktop_;
         const auto parent = desktops_.find(parentId);
         auto made = std::make_unique<DesktopSurface>(
-            desktopShells_, window, parent != desktops_.end() ? parent->second.get() : nullptr);
+            shells_, window, parent != desktops_.end() ? parent->second.get() : nullptr);
         found = desktops_.emplace(window.id, std::move(made)).first;
     }
     if (window.active && window.captioned)

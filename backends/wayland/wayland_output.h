@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/wayland/shells.h"
 #include "backends/wayland/shm_buffer.h"
 #include "platform/types.h"
 
-struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
-struct xdg_wm_base;
 struct xdg_surface;
 struct xdg_toplevel;
 struct ext_session_lock_v1;
@@ -30,14 +29,6 @@ struct Frame {
     std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
-};
-
-// What a cover is made with.
-struct Shells {
-    wl_compositor* compositor = nullptr;
-    wl_shm* shm = nullptr;
-    zwlr_layer_shell_v1* layerShell = nullptr;
-    xdg_wm_base* wmBase = nullptr;
 };
 
 class Output {
