@@ -44,6 +44,7 @@ for _ in $(seq 200); do
 done
 grep -q . "$work/display" || { echo "bench_desktop: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
+unset WAYLAND_DISPLAY  # the X server above, not the session's compositor
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 export XDG_CACHE_HOME=$work/cache SDL_AUDIODRIVER=dummy
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"

@@ -16,6 +16,7 @@ touch "$work/display"
 until grep -q . "$work/display"; do sleep 0.05; done
 number=$(cat "$work/display")
 export DISPLAY=:$number HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+unset WAYLAND_DISPLAY  # the X server above, not the session's compositor
 export SDL_AUDIODRIVER=dummy
 
 # The logo's box, centred on the screen; feh's picture covers the same box.

@@ -16,6 +16,7 @@ if [ ! -e "$pictures" ]; then
   echo "sample pictures written to $pictures"
 fi
 
+# On a Wayland session the saver runs on the compositor natively.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/vantelle /s
 fi

@@ -24,6 +24,7 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" XDG_CONFIG_HOME="$work/config"
+unset WAYLAND_DISPLAY  # the X server above, not the session's compositor
 
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }

@@ -23,6 +23,7 @@
 #include "backends/session/run_refused.h"
 #include "backends/watch/idle_watcher.h"
 #include "backends/watchdog/watchdog_start.h"
+#include "backends/wayland/wayland_backend.h"
 #include "platform/host.h"
 
 namespace host {
@@ -72,6 +73,8 @@ std::string displayName(const HostOptions& options) {
     if (options.headless)
         return "headless" + options.root;
     const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
     std::string name = display ? display : "";
     if (options.rootWindow)
         name += "-root";
@@ -186,10 +189,55 @@ std::optional<std::string> headlessOnlyOption(const HostOptions& options) {
     return std::nullopt;
 }
 
-int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
+// On a Wayland session: asked for, or a compositor answers and no X
+// framework hosts the run ($XSCREENSAVER_WINDOW); the dialogs only where
+// there is no X display besides.
+bool onWayland(const HostOptions& options, bool hostedByFramework) {
+    if (options.x11 || options.window)
+        return false;
+    if (options.wayland)
+        return true;
+    // The dialogs stay on X (XWayland) where there is one.
+    const char* x = std::getenv("DISPLAY");
+    if (!isSaverSwitch(options.programCommandLine) && x && *x)
+        return false;
+    return !hostedByFramework && wayland::compositorReachable();
+}
+
+int runOnWayland(const HostOptions& options, const std::vector<std::string>& arguments,
                  ProgramEntry entry) {
+    if (options.windowId != 0 || options.rootWindow)
+        return refuse(
+            "vantelle: bad host option '--window-id': hosted runs are X only (try --x11)");
+    std::string error;
+    wayland::WaylandOptions waylandOptions{options.output, platform::host::savedPasswordProtection,
+                                           !isSaverSwitch(options.programCommandLine)};
+    std::unique_ptr<platform::Backend> backend = wayland::openWaylandBackend(waylandOptions, error);
+    if (!backend)
+        return refuse(error);
+    platform::start(*backend);
+    StartedProgram program = prepareProgram(options, arguments);
+    int exitCode = 0;
+    try {
+        exitCode = callEntry(entry, program);
+    } catch (const wayland::CannotLock& refused) {
+        platform::host::destroyProgramWindows();
+        std::fprintf(stderr, "vantelle: the saver cannot lock the session: %s\n",
+                     refused.reason.c_str());
+        exitCode = session::kExitRefusedUnsafe;
+    }
+    platform::setBackend(nullptr);
+    return exitCode;
+}
+
+int runOnDisplay(const HostOptions& options, const std::vector<std::string>& arguments,
+                 ProgramEntry entry, bool hostedByFramework) {
     if (const auto message = headlessOnlyOption(options))
         return refuse(*message);
+    if (onWayland(options, hostedByFramework))
+        return runOnWayland(options, arguments, entry);
+    if (!options.output.empty())
+        return refuse("vantelle: bad host option '--output': only for a saver on Wayland");
     std::string error;
     sdl::SdlOptions sdlOptions{options.window, options.screenWidth, options.screenHeight};
     // The configuration dialog and its companions are desktop windows;
@@ -233,7 +281,7 @@ int runWatcher(const HostOptions& options, const std::vector<std::string>& argum
     }
     platform::host::configureDrives(options.root);
     platform::host::setRelaunchOptions(relaunchOptions(arguments));
-    return watch::runWatcher(displayName(options));
+    return watch::runWatcher(displayName(options), !options.x11);
 }
 
 }  // namespace
@@ -261,8 +309,10 @@ int run(int argc, char** argv, ProgramEntry entry) {
         return refuse(parsed.error);
     HostOptions& options = *parsed.options;
     std::string error;
+    const bool hostedByOption = options.windowId != 0 || options.rootWindow;
     if (!takeFrameworkWindow(options, error))
         return refuse(error);
+    const bool hostedByFramework = options.windowId != 0 && !hostedByOption;
     if (options.help || options.version) {
         std::fputs(options.help ? usageText() : versionText(), stdout);
         std::fputs(options.help ? "" : "\n", stdout);
@@ -276,8 +326,9 @@ int run(int argc, char** argv, ProgramEntry entry) {
     if (options.watch)
         return runWatcher(options, relayed);
     session::catchEndSignals();
-    const int exitCode = options.headless ? runHeadless(options, relayed, entry)
-                                          : runOnDisplay(options, relayed, entry);
+    const int exitCode = options.headless
+                             ? runHeadless(options, relayed, entry)
+                             : runOnDisplay(options, relayed, entry, hostedByFramework);
     platform::host::releaseSaverLocks();
     return exitCode;
 }

@@ -177,6 +177,14 @@ ParseResult parseHostOptions(std::vector<std::string> arguments) {
             if (!monitors)
                 return bad("expected WxH+X+Y,...");
             options.monitors = std::move(*monitors);
+        } else if (a == "--x11" || a == "--wayland") {
+            (a == "--x11" ? options.x11 : options.wayland) = true;
+            if (options.x11 && options.wayland)
+                return bad("not with both --x11 and --wayland");
+        } else if (auto v = valueOf(a, "output")) {
+            if (v->empty())
+                return bad("expected an output's name");
+            options.output = *v;
         } else if (auto v = valueOf(a, "clock-ms")) {
             std::uint32_t ms = 0;
             if (!parseMilliseconds(*v, ms))

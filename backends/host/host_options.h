@@ -28,6 +28,9 @@ struct HostOptions {
     unsigned long windowId = 0;             // sdl: draw into this window of another client's
     bool rootWindow = false;                // sdl: draw into the root window
     int dpi = 0;                            // the logical DPI; 0: the desktop's (headless: 96)
+    bool x11 = false;                       // X even where a Wayland compositor answers
+    bool wayland = false;                   // Wayland even where X is there too
+    std::string output;                     // wayland: the output of the layer's screen
     std::string programCommandLine;         // the program's arguments joined with blanks
 };
 

@@ -14,6 +14,7 @@
 #include "backends/screen/monitor_layout.h"
 #include "backends/sdl/cover_keeper.h"
 #include "backends/sdl/hosted_window.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_keys.h"
 #include "backends/sdl/window_surface_presenter.h"
 #include "backends/sdl/x11_desktop_window.h"
@@ -24,6 +25,7 @@
 #include "backends/sdl/x11_wait.h"
 #include "backends/session/end_signals.h"
 #include "backends/session/run_refused.h"
+#include "backends/text/ansi_text.h"
 #include "backends/watchdog/watchdog_link.h"
 
 namespace sdl {
@@ -45,25 +47,6 @@ constexpr std::uint32_t kMustHoldWithinMs = 2000;
 // after it told of a new screen size (a nested one that was resized does):
 // this much later the outputs are probed and the screen read again.
 constexpr std::int32_t kScreenSettleMs = 500;
-
-// Text input as the program's ANSI characters: the Latin-1 range of UTF-8
-// passes, anything else is dropped.
-std::vector<char> ansiOf(const char* utf8) {
-    std::vector<char> out;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
-        if (*p < 0x80) {
-            out.push_back(static_cast<char>(*p++));
-        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
-            out.push_back(static_cast<char>(((p[0] & 0x03) << 6) | (p[1] & 0x3F)));
-            p += 2;
-        } else {
-            ++p;
-            while ((*p & 0xC0) == 0x80)
-                ++p;
-        }
-    }
-    return out;
-}
 
 class SdlBackend : public platform::Backend {
   public:
@@ -139,7 +122,6 @@ class SdlBackend : public platform::Backend {
     void askForInput();
     bool openHosted(const SdlOptions& options, std::string& error);
     void startClock();
-    void openAudio();
     void openGrab();
     void takeInputBack();
     void translate(const SDL_Event& event);
@@ -154,9 +136,7 @@ class SdlBackend : public platform::Backend {
 
     SDL_Window* window_ = nullptr;
     WindowSurfacePresenter presenter_;
-    SDL_AudioDeviceID audio_ = 0;
-    SDL_AudioSpec audioSpec_{};
-    bool audioTried_ = false;
+    SdlAudio audio_;
     // The layer's screen; on a screen of several monitors, the primary one.
     int width_ = 0;
     int height_ = 0;
@@ -197,8 +177,6 @@ class SdlBackend : public platform::Backend {
 SdlBackend::~SdlBackend() {
     for (auto& [id, desktop] : desktops_)
         destroyDesktop(desktop);
-    if (audio_)
-        SDL_CloseAudioDevice(audio_);
     if (window_ && rootHosted_)
         restoreRootBackground(window_);
     if (window_)
@@ -611,23 +589,6 @@ void SdlBackend::refuseMinimise(Uint32 sdlWindowId) {
         SDL_RestoreWindow(desktop->window);
 }
 
-// Opened at the first sound, not at start: a sound server can take a good
-// part of a second to answer. No audio device is no error: sounds are then
-// silent.
-void SdlBackend::openAudio() {
-    audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audioSpec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (audio_)
-        SDL_PauseAudioDevice(audio_, 0);
-}
-
 void SdlBackend::present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) {
     // Nothing asked for the input (nothing covers the layer's whole screen):
@@ -809,7 +770,7 @@ void SdlBackend::translate(const SDL_Event& event) {
 // and those of keys without a code.
 std::vector<char> SdlBackend::charactersNoKeyGave(const char* utf8) const {
     std::vector<char> out;
-    for (const char c : ansiOf(utf8)) {
+    for (const char c : text::ansiOf(utf8)) {
         if (static_cast<unsigned char>(c) >= 0x80 || !lastKeyHadCode_)
             out.push_back(c);
     }
@@ -850,31 +811,11 @@ void SdlBackend::waitUntil(std::uint32_t ms) {
 }
 
 void SdlBackend::playSound(const platform::SoundClip& clip) {
-    if (!audioTried_)
-        openAudio();
-    if (!audio_)
-        return;
-    SDL_ClearQueuedAudio(audio_);
-    SDL_AudioCVT convert;
-    const SDL_AudioFormat format = clip.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (clip.data.empty() ||
-        SDL_BuildAudioCVT(&convert, format, static_cast<Uint8>(clip.channels), clip.sampleRate,
-                          audioSpec_.format, audioSpec_.channels, audioSpec_.freq) < 0) {
-        return;
-    }
-    convert.len = static_cast<int>(clip.data.size());
-    std::vector<Uint8> samples(static_cast<std::size_t>(convert.len) * convert.len_mult);
-    std::copy(clip.data.begin(), clip.data.end(), samples.begin());
-    convert.buf = samples.data();
-    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
-        return;
-    SDL_QueueAudio(audio_, samples.data(),
-                   static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len));
+    audio_.play(clip);
 }
 
 void SdlBackend::stopSound() {
-    if (audio_)
-        SDL_ClearQueuedAudio(audio_);
+    audio_.stop();
 }
 
 // A hosted saver leaves the input to its window's owner.

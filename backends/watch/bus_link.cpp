@@ -15,7 +15,7 @@ void sayWithout(const std::string& why, const char* without) {
 
 }  // namespace
 
-BusLink::BusLink(XSession& display) : display_(display) {
+BusLink::BusLink(IdleSource& display) : display_(display) {
     std::string why;
     sessionBus_ = session::BusConnection::open(session::BusConnection::Kind::session, why);
     if (sessionBus_)

@@ -12,7 +12,7 @@
 #include "backends/session/bus_connection.h"
 #include "backends/session/logind_session.h"
 #include "backends/session/screen_saver_service.h"
-#include "backends/watch/x_session.h"
+#include "backends/watch/idle_source.h"
 
 namespace watch {
 
@@ -25,7 +25,7 @@ struct BusRequests {
 
 class BusLink : session::ScreenSaverService::Saver, session::LogindSession::Requests {
   public:
-    explicit BusLink(XSession& display);
+    explicit BusLink(IdleSource& display);
     BusLink(const BusLink&) = delete;
     BusLink& operator=(const BusLink&) = delete;
 
@@ -60,7 +60,7 @@ class BusLink : session::ScreenSaverService::Saver, session::LogindSession::Requ
     void unlock() override { requests_.unlock = true; }
     void sleepComing() override { requests_.sleep = sleepPending_ = true; }
 
-    XSession& display_;
+    IdleSource& display_;
     std::unique_ptr<session::BusConnection> sessionBus_;
     std::unique_ptr<session::ScreenSaverService> service_;
     std::unique_ptr<session::BusConnection> systemBus_;

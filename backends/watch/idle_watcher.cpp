@@ -8,8 +8,8 @@
 #include "backends/session/end_signals.h"
 #include "backends/session/run_refused.h"
 #include "backends/watch/bus_link.h"
+#include "backends/watch/idle_source.h"
 #include "backends/watch/saver_process.h"
-#include "backends/watch/x_session.h"
 #include "platform/host.h"
 
 namespace watch {
@@ -82,9 +82,9 @@ std::optional<unsigned long> msUntilSaverDue(const IdleFacts& facts) {
     return due;
 }
 
-int runWatcher(const std::string& lockDisplayName) {
+int runWatcher(const std::string& lockDisplayName, bool waylandAllowed) {
     std::string error;
-    const std::unique_ptr<XSession> session = XSession::open(error);
+    const std::unique_ptr<IdleSource> session = openIdleSource(waylandAllowed, error);
     if (!session) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return exitNoDisplay;

@@ -29,7 +29,8 @@ std::optional<unsigned long> msUntilSaverDue(const IdleFacts& facts);
 // Runs until SIGTERM, SIGINT or SIGHUP, then ends the run it started; the
 // drives and the relaunch options are set. lockDisplayName is what the saver
 // lock of a run on this display is named by. Exit code 0, 1 when another
-// watcher has the display, 2 when there is no display to watch.
-int runWatcher(const std::string& lockDisplayName);
+// watcher has the display, 2 when there is no display to watch. A Wayland
+// session is watched where one answers, unless waylandAllowed is false.
+int runWatcher(const std::string& lockDisplayName, bool waylandAllowed);
 
 }  // namespace watch

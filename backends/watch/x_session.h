@@ -6,32 +6,34 @@
 #include <memory>
 #include <string>
 
+#include "backends/watch/idle_source.h"
+
 struct _XDisplay;
 
 namespace watch {
 
-class XSession {
+class XSession : public IdleSource {
   public:
     // The display of $DISPLAY; null, with a one-line reason, when it cannot
     // be opened or lacks the screen saver extension.
     static std::unique_ptr<XSession> open(std::string& error);
-    ~XSession();
+    ~XSession() override;
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    std::string displayName() const;
+    std::string displayName() const override;
     // Makes this process the display's one watcher until it disconnects;
     // false when another client already is.
-    bool claimWatcher();
+    bool claimWatcher() override;
     // Milliseconds since the last input of any device.
-    unsigned long idleMs();
+    unsigned long idleMs() override;
     // Whether some client suspends the screen saver (XScreenSaverSuspend).
-    bool screenSaverSuspended();
+    bool screenSaverSuspended() override;
     // Counts as input: the idle time starts again from now.
-    void resetIdle();
+    void resetIdle() override;
     // Whether a window of that process (or of a child of it) covers the
     // whole screen, shown.
-    bool coveredBy(int pid);
+    bool coveredBy(int pid) override;
 
   private:
     explicit XSession(_XDisplay* display) : display_(display) {}

@@ -65,7 +65,8 @@ TEST(HostOptions, BadOptionsAreRefusedByName) {
                          "--dpi=47",
                          "--dpi=481",
                          "--dpi=",
-                         "--dpi=1.5"};
+                         "--dpi=1.5",
+                         "--output="};
     for (const char* option : bad) {
         auto r = parseHostOptions({option, "/s"});
         EXPECT_FALSE(r.options) << option;
@@ -83,6 +84,18 @@ TEST(HostOptions, MonitorsAndWindowsOfOtherClients) {
     EXPECT_EQ(r.options->windowId, 0x1a00003u);
     EXPECT_EQ(host::parseWindowId("27262979"), 27262979u);
     EXPECT_TRUE(parseHostOptions({"--root-window"}).options->rootWindow);
+}
+
+TEST(HostOptions, TheDisplaySystemAndTheOutput) {
+    auto r = parseHostOptions({"--wayland", "--output=DP-1", "/s"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->wayland);
+    EXPECT_FALSE(r.options->x11);
+    EXPECT_EQ(r.options->output, "DP-1");
+    EXPECT_TRUE(parseHostOptions({"--x11"}).options->x11);
+    r = parseHostOptions({"--x11", "--wayland", "/s"});
+    EXPECT_FALSE(r.options);
+    EXPECT_NE(r.error.find("'--wayland'"), std::string::npos) << r.error;
 }
 
 TEST(HostOptions, ControlCharactersOfABadOptionAreShownEscaped) {

@@ -21,6 +21,9 @@ namespace {
 [[noreturn]] void execute(const std::vector<std::string>& argv,
                           const std::vector<std::string>& extraEnvironment,
                           const std::string& folder) {
+    // A program runs on the display its test gives it, never on the Wayland
+    // session the tests may be run from.
+    ::unsetenv("WAYLAND_DISPLAY");
     for (const std::string& setting : extraEnvironment) {
         const auto equals = setting.find('=');
         if (equals == std::string::npos) {
