@@ -855,8 +855,13 @@ void SdlBackend::askForInput() {
     if (covering_ && !coverShown_) {
         // A watchdog's cover holds the screen and the input until ours is
         // up: ours shows first, then takes the input over from it.
-        if (*protected_ && !x11Grab_.takingOver() && !x11Grab_.holdBeforeShown())
-            return;
+        if (*protected_ && !x11Grab_.takingOver()) {
+            if (!x11Grab_.holdBeforeShown())
+                return;
+            // From the first grab on, the saver's death must leave the input
+            // held: its watchdog keeps the connection that holds it.
+            watchdog_.windowUp(x11Grab_.connection(), x11Grab_.window());
+        }
         showCover();
     }
     x11Grab_.focusFirst(window_);
