@@ -124,6 +124,7 @@ class SdlBackend : public platform::Backend {
     void startClock();
     void openGrab();
     void takeInputBack();
+    void noteInput(bool held);
     void translate(const SDL_Event& event);
     void pushKey(InputEvent::Kind kind, const SDL_KeyboardEvent& key);
     void pushMouse(InputEvent::Kind kind, int x, int y, int button);
@@ -864,14 +865,19 @@ void SdlBackend::askForInput() {
         }
         showCover();
     }
-    x11Grab_.focusFirst(window_);
-    takeInputBack();
+    noteInput(x11Grab_.focusAndHold(window_));
 }
 
 void SdlBackend::takeInputBack() {
-    const bool held = x11Grab_.hold();
+    noteInput(x11Grab_.hold());
+}
+
+// The watchdog learns of the input held before other clients may act again,
+// so that the saver's death in between still leaves it held.
+void SdlBackend::noteInput(bool held) {
     if (held)
         watchdog_.windowUp(x11Grab_.connection(), x11Grab_.window());
+    x11Grab_.letOthersIn();
     everHeld_ = held || everHeld_;
     lastGrabMs_ = nowMs();
 }

@@ -107,34 +107,51 @@ void X11Grab::focusFirst(SDL_Window* window) {
 bool X11Grab::hold() {
     if (!active())
         return false;
-    const bool handOver = coverToEnd_ != 0;
-    if (handOver) {
-        XGrabServer(display_);
+    if (coverToEnd_ != 0) {
+        keepOthersOut();
         endClientOf(display_, coverToEnd_);
         coverToEnd_ = 0;
     }
     XRaiseWindow(display_, window_);
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     // Confined to the window.
-    return grab(window_, window_, handOver);
+    return grab(window_, window_);
+}
+
+bool X11Grab::focusAndHold(SDL_Window* window) {
+    if (active() && held())
+        keepOthersOut();
+    focusFirst(window);
+    return hold();
 }
 
 bool X11Grab::holdBeforeShown() {
     if (!active())
         return false;
-    return grab(DefaultRootWindow(display_), None, false);
+    return grab(DefaultRootWindow(display_), None);
 }
 
-// Owner events, so SDL sees the input of its window as usual. A hand-over
-// lets the server go once the input is ours.
-bool X11Grab::grab(unsigned long window, unsigned long confineTo, bool handOver) {
+void X11Grab::keepOthersOut() {
+    if (!othersKeptOut_)
+        XGrabServer(display_);
+    othersKeptOut_ = true;
+}
+
+void X11Grab::letOthersIn() {
+    if (!othersKeptOut_)
+        return;
+    XUngrabServer(display_);
+    XFlush(display_);
+    othersKeptOut_ = false;
+}
+
+// Owner events, so SDL sees the input of its window as usual.
+bool X11Grab::grab(unsigned long window, unsigned long confineTo) {
     keyboard_ = XGrabKeyboard(display_, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
                 GrabSuccess;
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     pointer_ = XGrabPointer(display_, window, True, mask, GrabModeAsync, GrabModeAsync, confineTo,
                             None, CurrentTime) == GrabSuccess;
-    if (handOver)
-        XUngrabServer(display_);
     XFlush(display_);
     return held();
 }

@@ -24,8 +24,17 @@ class X11Grab {
     // then on SDL sees no focus or crossing event of the window.
     void focusFirst(SDL_Window* window);
     // Raises the window, gives it the focus and asks for both grabs (asking
-    // again for one held is harmless). True when both are held.
+    // again for one held is harmless). True when both are held. A hand-over
+    // (takeOverFrom) leaves the server grabbed until letOthersIn.
     bool hold();
+    // focusFirst, then hold. SDL lets go of every grab when it sees its
+    // window focused: where the input is held already (on the root window,
+    // before the window showed), both are done under a server grab, so that
+    // no other client can take the input in between; it lasts until
+    // letOthersIn.
+    bool focusAndHold(SDL_Window* window);
+    // Ends a server grab of hold or focusAndHold.
+    void letOthersIn();
     // Asks for both grabs on the root window, for a window not yet shown: a
     // protected saver shows itself only once it holds the input.
     bool holdBeforeShown();
@@ -51,13 +60,15 @@ class X11Grab {
     bool takenAway();
 
   private:
-    bool grab(unsigned long window, unsigned long confineTo, bool handOver);
+    bool grab(unsigned long window, unsigned long confineTo);
+    void keepOthersOut();
 
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
     bool keyboard_ = false;
     bool pointer_ = false;
     unsigned long coverToEnd_ = 0;
+    bool othersKeptOut_ = false;
 };
 
 }  // namespace sdl
