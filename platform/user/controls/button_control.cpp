@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/platform.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 
 namespace user {

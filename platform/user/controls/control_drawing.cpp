@@ -1,6 +1,6 @@
 #include "platform/user/controls/control_drawing.h"
 
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 namespace user {
 

@@ -4,7 +4,7 @@
 
 #include "platform/ctl3d/ctl3d_look.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 namespace user {
 

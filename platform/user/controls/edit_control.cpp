@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 
 namespace user {

@@ -2,9 +2,9 @@
 // dialog does with a message its procedure leaves (answers FALSE to).
 #include <map>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/dialogs/dialog_manager.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 

@@ -6,13 +6,13 @@
 #include <deque>
 #include <optional>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/messages/focus.h"
 #include "platform/user/messages/key_translation.h"
 #include "platform/user/messages/message_queue.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/desktop_windows.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 #include "platform/user/windows/window_class.h"
 

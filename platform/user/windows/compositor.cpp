@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/desktop_windows.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {

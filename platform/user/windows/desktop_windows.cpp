@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/dialogs/dialog_manager.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 

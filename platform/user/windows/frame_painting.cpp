@@ -1,8 +1,8 @@
 #include "platform/user/windows/frame_painting.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/system_metrics.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {

@@ -2,8 +2,8 @@
 
 #include "platform/faults.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/windows/compositor.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 
 namespace user {

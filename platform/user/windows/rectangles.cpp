@@ -1,6 +1,6 @@
 // The rectangle helpers of the API, over the window manager's own.
+#include "platform/gdi/rect_math.h"
 #include "platform/user/user.h"
-#include "platform/user/windows/rect_math.h"
 
 using namespace user;
 

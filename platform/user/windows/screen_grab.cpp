@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/windows/compositor.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {

@@ -2,10 +2,10 @@
 // coordinates.
 #include <algorithm>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/messages/focus.h"
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/painting.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 #include "platform/user/windows/window_table.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/compositor.h"
-#include "platform/user/windows/rect_math.h"
 
 namespace user {
 

@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "platform/faults.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/messages/focus.h"
 #include "platform/user/messages/message_queue.h"
 #include "platform/user/messages/timers.h"
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/painting.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 

@@ -1,4 +1,4 @@
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 #include <algorithm>
 #include <cstdint>
