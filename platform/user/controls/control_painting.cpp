@@ -9,7 +9,7 @@
 namespace user {
 
 RECT rectOf(int left, int top, int right, int bottom) {
-    return makeRect(left, top, right, bottom);
+    return gdi::makeRect(left, top, right, bottom);
 }
 
 void fillColour(HDC dc, const RECT& area, COLORREF colour) {

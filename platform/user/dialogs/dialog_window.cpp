@@ -43,7 +43,7 @@ void paintSunkenRings(HWND dialog, HDC dc) {
         GetWindowRect(child, &area);
         POINT origin{0, 0};
         ClientToScreen(dialog, &origin);
-        const RECT ring = shrunk(offsetBy(area, -origin.x, -origin.y), -1);
+        const RECT ring = shrunk(gdi::offsetBy(area, -origin.x, -origin.y), -1);
         drawEdges(dc, ring, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
 }

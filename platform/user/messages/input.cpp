@@ -147,7 +147,8 @@ std::optional<Routed> routeMouse(const Event& event) {
     routed.target = target;
     if (captured == nullptr && !isEnabledForInput(*target)) {
         routed.hitTest = HTERROR;  // told of the cursor, given nothing else
-    } else if (captured == nullptr && !containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
+    } else if (captured == nullptr &&
+               !gdi::containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
         routed.hitTest = HTBORDER;
     }
     UINT message = WM_MOUSEMOVE;

@@ -31,7 +31,7 @@ void applyDefaultPlacement(int& x, int& y, int& width, int& height) {
 
 POINT clientOriginInParent(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
-    return offsetBy(POINT{window.rect.left, window.rect.top}, insets.left, insets.top);
+    return gdi::offsetBy(POINT{window.rect.left, window.rect.top}, insets.left, insets.top);
 }
 
 void markDestroying(Window& window) {
