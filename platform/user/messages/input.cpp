@@ -59,7 +59,7 @@ int buttonKey(int button) {
 }
 
 UINT buttonMessage(int button, Event::Kind kind, bool doubleClick) {
-    const UINT base = WM_LBUTTONDOWN + 3 * static_cast<UINT>(std::clamp(button, 0, 2));
+    const auto base = static_cast<UINT>(WM_LBUTTONDOWN + 3 * std::clamp(button, 0, 2));
     if (kind == Event::Kind::ButtonUp) {
         return base + 1;
     }
@@ -74,11 +74,11 @@ WPARAM mouseKeyFlags(const Event& event) {
         return changing ? event.kind == Event::Kind::ButtonDown : keyIsDown(key);
     };
     WPARAM flags = 0;
-    flags |= down(VK_LBUTTON) ? MK_LBUTTON : 0;
-    flags |= down(VK_RBUTTON) ? MK_RBUTTON : 0;
-    flags |= down(VK_MBUTTON) ? MK_MBUTTON : 0;
-    flags |= keyIsDown(VK_SHIFT) ? MK_SHIFT : 0;
-    flags |= keyIsDown(VK_CONTROL) ? MK_CONTROL : 0;
+    flags |= down(VK_LBUTTON) ? MK_LBUTTON : WPARAM{0};
+    flags |= down(VK_RBUTTON) ? MK_RBUTTON : WPARAM{0};
+    flags |= down(VK_MBUTTON) ? MK_MBUTTON : WPARAM{0};
+    flags |= keyIsDown(VK_SHIFT) ? MK_SHIFT : WPARAM{0};
+    flags |= keyIsDown(VK_CONTROL) ? MK_CONTROL : WPARAM{0};
     return flags;
 }
 
@@ -101,9 +101,9 @@ std::optional<Routed> routeKey(const Event& event) {
     system = system || altDown || key == VK_F10;
     const bool up = event.kind == Event::Kind::KeyUp;
     WORD flags = 0;
-    flags |= altDown ? KF_ALTDOWN : 0;
-    flags |= (up || keyIsDown(key)) ? KF_REPEAT : 0;
-    flags |= up ? KF_UP : 0;
+    flags |= altDown ? KF_ALTDOWN : WORD{0};
+    flags |= (up || keyIsDown(key)) ? KF_REPEAT : WORD{0};
+    flags |= up ? KF_UP : WORD{0};
     UINT message = up ? WM_KEYUP : WM_KEYDOWN;
     if (system) {
         message = up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
