@@ -12,6 +12,8 @@ constexpr DWORD coreHeaderSize = sizeof(BITMAPCOREHEADER);
 constexpr DWORD infoHeaderSize = sizeof(BITMAPINFOHEADER);
 constexpr DWORD largestHeaderSize = 124;
 constexpr DWORD maskBytes = 3 * sizeof(DWORD);
+constexpr DWORD sizeFieldBytes = sizeof(DWORD);  // the header's first field, its size
+constexpr DWORD quadBytes = sizeof(RGBQUAD);
 constexpr LONG maxSide = 32767;
 constexpr std::int64_t maxPixelBufferBytes = std::int64_t{256} << 20;
 
@@ -72,13 +74,13 @@ bool readLayout(HFILE file, BmpLayout& layout) {
         return false;
     }
     BYTE raw[largestHeaderSize] = {};
-    if (!readExactly(file, raw, sizeof(DWORD))) {
+    if (!readExactly(file, raw, sizeFieldBytes)) {
         return false;
     }
     DWORD headerSize;
     std::memcpy(&headerSize, raw, sizeof(headerSize));
     if (!isKnownHeaderSize(headerSize) ||
-        !readExactly(file, raw + sizeof(DWORD), headerSize - sizeof(DWORD))) {
+        !readExactly(file, raw + sizeFieldBytes, headerSize - sizeFieldBytes)) {
         return false;
     }
     layout = BmpLayout{};
@@ -167,7 +169,7 @@ bool readInfoBlock(HFILE file, const BmpLayout& layout, DibBlocks& dib) {
     DWORD masks = layout.hasMasks ? maskBytes : 0;
     dib.tableOffset = infoHeaderSize + masks;
     dib.colorCount = layout.colorCount;
-    DWORD infoBytes = dib.tableOffset + sizeof(RGBQUAD) * layout.colorCount;
+    DWORD infoBytes = dib.tableOffset + quadBytes * layout.colorCount;
     dib.info = allocateLocked(infoBytes, dib.infoBlock);
     if (dib.info == nullptr) {
         return false;
@@ -181,7 +183,7 @@ bool readInfoBlock(HFILE file, const BmpLayout& layout, DibBlocks& dib) {
     }
     BYTE* table = dib.info + dib.tableOffset;
     if (layout.colorEntryBytes == sizeof(RGBQUAD)) {
-        return readExactly(file, table, sizeof(RGBQUAD) * layout.colorCount);
+        return readExactly(file, table, quadBytes * layout.colorCount);
     }
     BYTE triples[3 * maxPaletteEntries];
     if (!readExactly(file, triples, 3 * layout.colorCount)) {

@@ -47,7 +47,7 @@ std::optional<FitPlacement> fitPlacement(const FitRequest& request) {
     int border = 0;
     if (request.saver && request.calendar) {
         int panelRoom = std::max(areaWidth / 10 * 3, request.panelWidth + panelMargin);
-        areaWidth -= panelRoom + panelMargin;
+        areaWidth = static_cast<std::int16_t>(areaWidth - (panelRoom + panelMargin));
         offsetX = calendarEdge;
         if (!request.fullScreen) {
             areaHeight -= 2 * calendarEdge;
@@ -56,8 +56,8 @@ std::optional<FitPlacement> fitPlacement(const FitRequest& request) {
     }
     if (request.saver && request.border) {
         border = borderWidth;
-        areaWidth -= 2 * border;
-        areaHeight -= 2 * border;
+        areaWidth = static_cast<std::int16_t>(areaWidth - 2 * border);
+        areaHeight = static_cast<std::int16_t>(areaHeight - 2 * border);
     }
     int pictureWidth = request.pictureWidth;
     int pictureHeight = request.pictureHeight;

@@ -70,6 +70,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_pixel_ms: nothing shown within 20 s\n");
         return 1;
     }
-    std::printf("%.1f\n", elapsed.count() / 1000.0);
+    std::printf("%.1f\n", static_cast<double>(elapsed.count()) / 1000);
     return 0;
 }

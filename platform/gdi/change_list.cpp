@@ -4,31 +4,18 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/gdi/rect_math.h"
+
 namespace gdi {
 
 namespace {
-
-std::int64_t area(const RECT& r) {
-    return std::int64_t{r.right - r.left} * (r.bottom - r.top);
-}
-
-RECT unionOf(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-std::int64_t overlap(const RECT& a, const RECT& b) {
-    const int width = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const int height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    return width > 0 && height > 0 ? std::int64_t{width} * height : 0;
-}
 
 // Joined when their bounding box is at most an eighth more than the two
 // cover: a rectangle within another, strips end to end or a few pixels
 // apart; not the sides of a ring, which meet only at a corner.
 bool worthJoining(const RECT& a, const RECT& b) {
-    const std::int64_t bounds = area(unionOf(a, b));
-    const std::int64_t covered = area(a) + area(b) - overlap(a, b);
+    const std::int64_t bounds = area(boundingUnion(a, b));
+    const std::int64_t covered = area(a) + area(b) - area(intersection(a, b));
     return (bounds - covered) * 8 <= bounds;
 }
 
@@ -37,7 +24,7 @@ constexpr std::size_t recentTries = 4;
 }  // namespace
 
 void ChangeList::add(const RECT& rect) {
-    if (rect.left >= rect.right || rect.top >= rect.bottom) {
+    if (isEmpty(rect)) {
         return;
     }
     // Only the latest few are tried, as drawing tends to go on where it left
@@ -50,7 +37,7 @@ void ChangeList::add(const RECT& rect) {
         const std::size_t oldest = rects_.size() > recentTries ? rects_.size() - recentTries : 0;
         for (std::size_t i = rects_.size(); i-- > oldest;) {
             if (worthJoining(rects_[i], joined)) {
-                joined = unionOf(rects_[i], joined);
+                joined = boundingUnion(rects_[i], joined);
                 rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
                 grew = true;
                 break;
@@ -68,7 +55,8 @@ void ChangeList::add(const RECT& rect) {
 // half the list is left.
 void ChangeList::halve() {
     const auto added = [this](std::size_t i) {
-        return area(unionOf(rects_[i], rects_[i + 1])) - area(rects_[i]) - area(rects_[i + 1]);
+        return area(boundingUnion(rects_[i], rects_[i + 1])) - area(rects_[i]) -
+               area(rects_[i + 1]);
     };
     // costs[i]: what joining rects_[i] and rects_[i + 1] adds.
     std::vector<std::int64_t> costs(rects_.size() - 1);
@@ -78,7 +66,7 @@ void ChangeList::halve() {
     while (rects_.size() > capacity / 2) {
         const std::size_t best =
             static_cast<std::size_t>(std::min_element(costs.begin(), costs.end()) - costs.begin());
-        rects_[best] = unionOf(rects_[best], rects_[best + 1]);
+        rects_[best] = boundingUnion(rects_[best], rects_[best + 1]);
         rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(best) + 1);
         costs.erase(costs.begin() + static_cast<std::ptrdiff_t>(best));
         if (best < costs.size()) {

@@ -149,7 +149,7 @@ double letterAdvanceUnits(FT_Face face) {
             total += face->glyph->metrics.horiAdvance;
         }
     }
-    return total / 52.0;
+    return static_cast<double>(total) / 52;
 }
 
 std::unique_ptr<RenderedFont> renderFont(const FontObject& request) {

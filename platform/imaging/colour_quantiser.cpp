@@ -40,6 +40,7 @@ IndexedImage greyRamp(const DecodedImage& image) {
 // at the 257th, which for a photograph happens within its first rows.
 std::optional<IndexedImage> exactColours(const DecodedImage& image) {
     constexpr std::uint32_t slotBits = 10;
+    constexpr std::uint32_t slotMask = (std::uint32_t{1} << slotBits) - 1;
     std::vector<std::uint32_t> keys(std::size_t{1} << slotBits, 0);  // colour + 1; 0 is free
     std::vector<std::uint8_t> slotIndex(keys.size(), 0);
     IndexedImage out = blankIndexed(image);
@@ -48,7 +49,7 @@ std::optional<IndexedImage> exactColours(const DecodedImage& image) {
         const std::uint32_t key = (pixel[0] << 16 | pixel[1] << 8 | pixel[2]) + 1;
         std::uint32_t slot = (key * 2654435761u) >> (32 - slotBits);
         while (keys[slot] != 0 && keys[slot] != key) {
-            slot = (slot + 1) & (keys.size() - 1);
+            slot = (slot + 1) & slotMask;
         }
         if (keys[slot] == 0) {
             if (out.colours == 256) {

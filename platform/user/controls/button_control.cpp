@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/platform.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 
 namespace user {
@@ -62,8 +62,8 @@ void drawLabel(HWND button, HDC dc, const char* text, RECT area, UINT format, bo
             left = (area.left + area.right - width) / 2;
         }
         const int top = (area.top + area.bottom - height) / 2;
-        RECT outline = makeRect(left - 1, top - 1, left + width + 1, top + height + 1);
-        outline = intersection(outline, area);
+        RECT outline = gdi::makeRect(left - 1, top - 1, left + width + 1, top + height + 1);
+        outline = gdi::intersection(outline, area);
         DrawFocusRect(dc, &outline);
     }
 }
@@ -75,10 +75,10 @@ void paintPush(HWND button, HDC dc, const RECT& client, const ButtonState& state
     const COLORREF black = GetSysColor(COLOR_WINDOWTEXT);
     // Black frame with its corners left out, doubled on the default button.
     const RECT& c = client;
-    fillColour(dc, makeRect(c.left + 1, c.top, c.right - 1, c.top + 1), black);
-    fillColour(dc, makeRect(c.left + 1, c.bottom - 1, c.right - 1, c.bottom), black);
-    fillColour(dc, makeRect(c.left, c.top + 1, c.left + 1, c.bottom - 1), black);
-    fillColour(dc, makeRect(c.right - 1, c.top + 1, c.right, c.bottom - 1), black);
+    fillColour(dc, gdi::makeRect(c.left + 1, c.top, c.right - 1, c.top + 1), black);
+    fillColour(dc, gdi::makeRect(c.left + 1, c.bottom - 1, c.right - 1, c.bottom), black);
+    fillColour(dc, gdi::makeRect(c.left, c.top + 1, c.left + 1, c.bottom - 1), black);
+    fillColour(dc, gdi::makeRect(c.right - 1, c.top + 1, c.right, c.bottom - 1), black);
     RECT face = shrunk(client, 1);
     if (isDefault) {
         drawEdges(dc, face, black, black);
@@ -88,7 +88,7 @@ void paintPush(HWND button, HDC dc, const RECT& client, const ButtonState& state
     RECT label = face;
     if (state.pressed) {
         drawEdges(dc, face, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE));
-        label = offsetBy(label, 1, 1);
+        label = gdi::offsetBy(label, 1, 1);
     } else {
         const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
         const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
@@ -107,7 +107,7 @@ void drawCheckMark(HDC dc, int left, int top, COLORREF colour) {
     for (int i = 0; i < 7; ++i) {
         const int x = left + inset + unit * (3 + i);
         const int y = top + inset + unit * (i < 3 ? 5 + i : 7 - (i - 2));
-        fillColour(dc, makeRect(x, y, x + unit, y + 2 * unit), colour);
+        fillColour(dc, gdi::makeRect(x, y, x + unit, y + 2 * unit), colour);
     }
 }
 
@@ -116,7 +116,7 @@ void paintCheck(HWND button, HDC dc, const RECT& client, const ButtonState& stat
     paintControlBackground(button, dc, client, CTLCOLOR_BTN);
     const int side = platform::scaledForDpi(checkBoxSide);
     const int top = (client.top + client.bottom - side) / 2;
-    const RECT box = makeRect(client.left, top, client.left + side, top + side);
+    const RECT box = gdi::makeRect(client.left, top, client.left + side, top + side);
     drawEdges(dc, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     drawEdges(dc, shrunk(box, 1), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE));
     const bool enabled = IsWindowEnabled(button);
@@ -126,8 +126,8 @@ void paintCheck(HWND button, HDC dc, const RECT& client, const ButtonState& stat
         drawCheckMark(dc, box.left, box.top,
                       GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
     }
-    const RECT label = makeRect(box.right + platform::scaledForDpi(textGap), client.top,
-                                client.right, client.bottom);
+    const RECT label = gdi::makeRect(box.right + platform::scaledForDpi(textGap), client.top,
+                                     client.right, client.bottom);
     drawLabel(button, dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, state.focused);
 }
 
@@ -136,19 +136,20 @@ void paintGroupBox(HWND button, HDC dc, const RECT& client, const char* text) {
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     const int lineY = client.top + metrics.tmHeight / 2;
-    const RECT frame = makeRect(client.left, lineY, client.right, client.bottom);
+    const RECT frame = gdi::makeRect(client.left, lineY, client.right, client.bottom);
     // An etched line: shadow, with the highlight one pixel below and right.
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    drawEdges(dc, makeRect(frame.left + 1, frame.top + 1, frame.right, frame.bottom), light, light);
-    drawEdges(dc, makeRect(frame.left, frame.top, frame.right - 1, frame.bottom - 1), shadow,
+    drawEdges(dc, gdi::makeRect(frame.left + 1, frame.top + 1, frame.right, frame.bottom), light,
+              light);
+    drawEdges(dc, gdi::makeRect(frame.left, frame.top, frame.right - 1, frame.bottom - 1), shadow,
               shadow);
     if (text[0] == '\0') {
         return;
     }
-    RECT label = makeRect(client.left + 8, client.top, client.right - 8, client.bottom);
+    RECT label = gdi::makeRect(client.left + 8, client.top, client.right - 8, client.bottom);
     const RECT extent = textExtent(dc, text, label, DT_LEFT | DT_SINGLELINE);
-    fillColour(dc, makeRect(extent.left - 2, extent.top, extent.right + 2, extent.bottom),
+    fillColour(dc, gdi::makeRect(extent.left - 2, extent.top, extent.right + 2, extent.bottom),
                GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, controlTextColour(button));
@@ -205,8 +206,8 @@ void click(HWND button) {
 bool insideClient(HWND button, LPARAM lParam) {
     RECT client;
     GetClientRect(button, &client);
-    return containsPoint(client, static_cast<std::int16_t>(LOWORD(lParam)),
-                         static_cast<std::int16_t>(HIWORD(lParam)));
+    return gdi::containsPoint(client, static_cast<std::int16_t>(LOWORD(lParam)),
+                              static_cast<std::int16_t>(HIWORD(lParam)));
 }
 
 LRESULT dialogCode(HWND button) {

@@ -1,18 +1,19 @@
 #include "platform/user/controls/control_drawing.h"
 
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 namespace user {
 
 void drawEdges(HDC dc, const RECT& area, COLORREF topLeft, COLORREF bottomRight) {
-    fillColour(dc, makeRect(area.left, area.top, area.right - 1, area.top + 1), topLeft);
-    fillColour(dc, makeRect(area.left, area.top + 1, area.left + 1, area.bottom - 1), topLeft);
-    fillColour(dc, makeRect(area.left, area.bottom - 1, area.right, area.bottom), bottomRight);
-    fillColour(dc, makeRect(area.right - 1, area.top, area.right, area.bottom - 1), bottomRight);
+    fillColour(dc, gdi::makeRect(area.left, area.top, area.right - 1, area.top + 1), topLeft);
+    fillColour(dc, gdi::makeRect(area.left, area.top + 1, area.left + 1, area.bottom - 1), topLeft);
+    fillColour(dc, gdi::makeRect(area.left, area.bottom - 1, area.right, area.bottom), bottomRight);
+    fillColour(dc, gdi::makeRect(area.right - 1, area.top, area.right, area.bottom - 1),
+               bottomRight);
 }
 
 RECT shrunk(const RECT& area, int by) {
-    return makeRect(area.left + by, area.top + by, area.right - by, area.bottom - by);
+    return gdi::makeRect(area.left + by, area.top + by, area.right - by, area.bottom - by);
 }
 
 void paintControlBackground(HWND control, HDC dc, const RECT& area, WORD kind) {

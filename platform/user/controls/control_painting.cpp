@@ -4,12 +4,12 @@
 
 #include "platform/ctl3d/ctl3d_look.h"
 #include "platform/gdi/gdi.h"
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 namespace user {
 
 RECT rectOf(int left, int top, int right, int bottom) {
-    return makeRect(left, top, right, bottom);
+    return gdi::makeRect(left, top, right, bottom);
 }
 
 void fillColour(HDC dc, const RECT& area, COLORREF colour) {

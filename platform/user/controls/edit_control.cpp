@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 
 namespace user {
@@ -319,14 +319,14 @@ void paint(HWND edit) {
     const int start = std::max(selectionStart(*state), state->scroll);
     const int end = selectionEnd(*state);
     if (showSelection && start < end) {
-        const RECT band = makeRect(xOf(start), top, xOf(end), top + metrics.tmHeight);
+        const RECT band = gdi::makeRect(xOf(start), top, xOf(end), top + metrics.tmHeight);
         fillColour(dc, band, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         TextOut(dc, band.left, top, shown.data() + start, end - start);
     }
     if (state->focused && IsWindowEnabled(edit)) {
         const int x = xOf(state->caret);
-        fillColour(dc, makeRect(x, top, x + 1, top + metrics.tmHeight),
+        fillColour(dc, gdi::makeRect(x, top, x + 1, top + metrics.tmHeight),
                    GetSysColor(COLOR_WINDOWTEXT));
     }
     SelectObject(dc, previous);

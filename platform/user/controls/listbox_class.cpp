@@ -59,7 +59,8 @@ LRESULT handleListMessage(HWND window, ListBoxData& list, UINT message, WPARAM w
         case LB_SELECTSTRING: {
             const LRESULT found = list.findPrefix(index, text);
             return found == LB_ERR ? LB_ERR
-                                   : caretMoved(window, list, list.setCurrentSelection(found));
+                                   : caretMoved(window, list,
+                                                list.setCurrentSelection(static_cast<int>(found)));
         }
         case LB_SETCURSEL:
             return caretMoved(window, list, list.setCurrentSelection(index));

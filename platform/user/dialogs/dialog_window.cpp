@@ -2,9 +2,9 @@
 // dialog does with a message its procedure leaves (answers FALSE to).
 #include <map>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/controls/control_drawing.h"
 #include "platform/user/dialogs/dialog_manager.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 
@@ -43,7 +43,7 @@ void paintSunkenRings(HWND dialog, HDC dc) {
         GetWindowRect(child, &area);
         POINT origin{0, 0};
         ClientToScreen(dialog, &origin);
-        const RECT ring = shrunk(offsetBy(area, -origin.x, -origin.y), -1);
+        const RECT ring = shrunk(gdi::offsetBy(area, -origin.x, -origin.y), -1);
         drawEdges(dc, ring, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
     }
 }

@@ -6,13 +6,13 @@
 #include <deque>
 #include <optional>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/messages/focus.h"
 #include "platform/user/messages/key_translation.h"
 #include "platform/user/messages/message_queue.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/desktop_windows.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 #include "platform/user/windows/window_class.h"
 
@@ -59,7 +59,7 @@ int buttonKey(int button) {
 }
 
 UINT buttonMessage(int button, Event::Kind kind, bool doubleClick) {
-    const UINT base = WM_LBUTTONDOWN + 3 * static_cast<UINT>(std::clamp(button, 0, 2));
+    const auto base = static_cast<UINT>(WM_LBUTTONDOWN + 3 * std::clamp(button, 0, 2));
     if (kind == Event::Kind::ButtonUp) {
         return base + 1;
     }
@@ -74,11 +74,11 @@ WPARAM mouseKeyFlags(const Event& event) {
         return changing ? event.kind == Event::Kind::ButtonDown : keyIsDown(key);
     };
     WPARAM flags = 0;
-    flags |= down(VK_LBUTTON) ? MK_LBUTTON : 0;
-    flags |= down(VK_RBUTTON) ? MK_RBUTTON : 0;
-    flags |= down(VK_MBUTTON) ? MK_MBUTTON : 0;
-    flags |= keyIsDown(VK_SHIFT) ? MK_SHIFT : 0;
-    flags |= keyIsDown(VK_CONTROL) ? MK_CONTROL : 0;
+    flags |= down(VK_LBUTTON) ? MK_LBUTTON : WPARAM{0};
+    flags |= down(VK_RBUTTON) ? MK_RBUTTON : WPARAM{0};
+    flags |= down(VK_MBUTTON) ? MK_MBUTTON : WPARAM{0};
+    flags |= keyIsDown(VK_SHIFT) ? MK_SHIFT : WPARAM{0};
+    flags |= keyIsDown(VK_CONTROL) ? MK_CONTROL : WPARAM{0};
     return flags;
 }
 
@@ -101,9 +101,9 @@ std::optional<Routed> routeKey(const Event& event) {
     system = system || altDown || key == VK_F10;
     const bool up = event.kind == Event::Kind::KeyUp;
     WORD flags = 0;
-    flags |= altDown ? KF_ALTDOWN : 0;
-    flags |= (up || keyIsDown(key)) ? KF_REPEAT : 0;
-    flags |= up ? KF_UP : 0;
+    flags |= altDown ? KF_ALTDOWN : WORD{0};
+    flags |= (up || keyIsDown(key)) ? KF_REPEAT : WORD{0};
+    flags |= up ? KF_UP : WORD{0};
     UINT message = up ? WM_KEYUP : WM_KEYDOWN;
     if (system) {
         message = up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
@@ -147,7 +147,8 @@ std::optional<Routed> routeMouse(const Event& event) {
     routed.target = target;
     if (captured == nullptr && !isEnabledForInput(*target)) {
         routed.hitTest = HTERROR;  // told of the cursor, given nothing else
-    } else if (captured == nullptr && !containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
+    } else if (captured == nullptr &&
+               !gdi::containsPoint(clientRectOnScreen(*target), at.x, at.y)) {
         routed.hitTest = HTBORDER;
     }
     UINT message = WM_MOUSEMOVE;

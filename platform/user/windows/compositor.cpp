@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/desktop_windows.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -40,7 +40,7 @@ void ensureScreen() {
     compositor.desktop = gdi::makeSurface(size.cx, size.cy);
     std::fill(compositor.desktop->pixels.begin(), compositor.desktop->pixels.end(), desktopColour);
     compositor.damage = gdi::ChangeList{};
-    compositor.damage.add(makeRect(0, 0, size.cx, size.cy));
+    compositor.damage.add(gdi::makeRect(0, 0, size.cx, size.cy));
     compositor.unseen = true;
 }
 
@@ -77,10 +77,11 @@ Rows copyRows(const gdi::Surface& source, int sourceX, int sourceY, const RECT& 
 // Blits the part of surface, placed at (left, top) on the screen, in area;
 // returns the rows it changed.
 Rows composeSurface(const gdi::Surface& surface, int left, int top, const RECT& area) {
-    const RECT placed = intersection(
-        area, intersection(makeRect(left, top, left + surface.width, top + surface.height),
-                           makeRect(0, 0, compositor.width, compositor.height)));
-    if (isEmpty(placed)) {
+    const RECT placed = gdi::intersection(
+        area,
+        gdi::intersection(gdi::makeRect(left, top, left + surface.width, top + surface.height),
+                          gdi::makeRect(0, 0, compositor.width, compositor.height)));
+    if (gdi::isEmpty(placed)) {
         return Rows{};
     }
     return copyRows(surface, placed.left - left, placed.top - top, placed);
@@ -107,7 +108,7 @@ RECT composeArea(const RECT& area) {
     const std::vector<HWND>& windows = topLevelWindows();
     auto first = std::find_if(windows.begin(), windows.end(), [&](HWND handle) {
         const Window* window = findWindow(handle);
-        return composed(window) && subtract({area}, window->rect).empty();
+        return composed(window) && gdi::subtract({area}, window->rect).empty();
     });
     Rows changed;
     if (first == windows.end()) {
@@ -122,7 +123,7 @@ RECT composeArea(const RECT& area) {
                     composeSurface(*window->surface, window->rect.left, window->rect.top, area));
         }
     }
-    return makeRect(area.left, changed.top, area.right, changed.bottom);
+    return gdi::makeRect(area.left, changed.top, area.right, changed.bottom);
 }
 
 void collectSurfaceChanges() {
@@ -139,7 +140,7 @@ void collectSurfaceChanges() {
             continue;
         }
         for (const RECT& change : changes) {
-            compositor.damage.add(offsetBy(change, window->rect.left, window->rect.top));
+            compositor.damage.add(gdi::offsetBy(change, window->rect.left, window->rect.top));
         }
     }
 }
@@ -164,12 +165,12 @@ void composeAndPresent() {
         return;
     }
     collectSurfaceChanges();
-    const RECT screen = makeRect(0, 0, compositor.width, compositor.height);
-    const std::vector<RECT> pieces = intersectAll(compositor.damage.take(), screen);
+    const RECT screen = gdi::makeRect(0, 0, compositor.width, compositor.height);
+    const std::vector<RECT> pieces = gdi::intersectAll(compositor.damage.take(), screen);
     std::vector<RECT> changed;
     for (const RECT& piece : pieces) {
         const RECT part = composeArea(piece);
-        if (!isEmpty(part)) {
+        if (!gdi::isEmpty(part)) {
             changed.push_back(part);
         }
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/dialogs/dialog_manager.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 
@@ -62,8 +62,8 @@ platform::DesktopWindow describe(const Window& window) {
 // it so, else what drawing changed.
 std::vector<RECT> changedParts(const Window& window, const platform::DesktopWindow& described,
                                const std::vector<RECT>& surfaceChanges) {
-    const RECT whole = makeRect(0, 0, described.client.right - described.client.left,
-                                described.client.bottom - described.client.top);
+    const RECT whole = gdi::makeRect(0, 0, described.client.right - described.client.left,
+                                     described.client.bottom - described.client.top);
     const auto known = shown.find(described.id);
     if (known == shown.end() || !sameRect(known->second.client, described.client) ||
         known->second.title != described.title || known->second.owner != described.owner ||
@@ -73,9 +73,9 @@ std::vector<RECT> changedParts(const Window& window, const platform::DesktopWind
     const POINT origin = shownOrigin(window);
     std::vector<RECT> parts;
     for (const RECT& change : surfaceChanges) {
-        parts.push_back(offsetBy(change, -origin.x, -origin.y));
+        parts.push_back(gdi::offsetBy(change, -origin.x, -origin.y));
     }
-    return intersectAll(parts, whole);
+    return gdi::intersectAll(parts, whole);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ bool presentDesktopWindows() {
             continue;
         }
         const platform::DesktopWindow described = describe(*window);
-        if (!isEmpty(described.client)) {
+        if (!gdi::isEmpty(described.client)) {
             present.insert(described.id);
             showing.push_back(Showing{window, described, std::move(changes)});
         }
@@ -142,7 +142,7 @@ void followDesktopMove(std::uint16_t id, int x, int y) {
     if (dx == 0 && dy == 0) {
         return;
     }
-    known->second.client = offsetBy(known->second.client, dx, dy);
+    known->second.client = gdi::offsetBy(known->second.client, dx, dy);
     SetWindowPos(window->handle, HWND(), window->rect.left + dx, window->rect.top + dy, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

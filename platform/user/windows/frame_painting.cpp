@@ -1,8 +1,8 @@
 #include "platform/user/windows/frame_painting.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/system_metrics.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -26,7 +26,7 @@ void outline(HDC dc, const RECT& area, COLORREF colour) {
 }
 
 RECT inset(const RECT& area, int by) {
-    return makeRect(area.left + by, area.top + by, area.right - by, area.bottom - by);
+    return gdi::makeRect(area.left + by, area.top + by, area.right - by, area.bottom - by);
 }
 
 void paintBorder(HDC dc, const RECT& outer, int thickness, bool active) {
@@ -43,21 +43,21 @@ void paintBorder(HDC dc, const RECT& outer, int thickness, bool active) {
 
 void paintSystemMenuBox(HDC dc, const RECT& box) {
     fill(dc, box, GetSysColor(COLOR_BTNFACE));
-    fill(dc, makeRect(box.right - 1, box.top, box.right, box.bottom), black);
+    fill(dc, gdi::makeRect(box.right - 1, box.top, box.right, box.bottom), black);
     const int middle = (box.top + box.bottom) / 2;
-    const RECT bar = makeRect(box.left + 4, middle - 1, box.right - 5, middle + 2);
+    const RECT bar = gdi::makeRect(box.left + 4, middle - 1, box.right - 5, middle + 2);
     fill(dc, bar, RGB(255, 255, 255));
     outline(dc, bar, black);
 }
 
 void paintCaption(HDC dc, const Window& window, const RECT& caption) {
     fill(dc, caption, window.drawnActive ? GetSysColor(COLOR_ACTIVECAPTION) : inactiveCaption);
-    fill(dc, makeRect(caption.left, caption.bottom, caption.right, caption.bottom + 1), black);
+    fill(dc, gdi::makeRect(caption.left, caption.bottom, caption.right, caption.bottom + 1), black);
     RECT titleArea = caption;
     if (window.style & WS_SYSMENU) {
         const int side = caption.bottom - caption.top;
         paintSystemMenuBox(
-            dc, makeRect(caption.left, caption.top, caption.left + side, caption.bottom));
+            dc, gdi::makeRect(caption.left, caption.top, caption.left + side, caption.bottom));
         titleArea.left = static_cast<std::int16_t>(caption.left + side);
     }
     if (window.text.empty()) {
@@ -89,21 +89,22 @@ void paintFrame(HWND handle) {
     if (!dc) {
         return;
     }
-    const RECT outer = makeRect(0, 0, width, height);
+    const RECT outer = gdi::makeRect(0, 0, width, height);
     const int frame = insets.left;
     if (frame > 0) {
         paintBorder(dc, outer, frame, window->drawnActive);
     }
     if ((window->style & WS_CAPTION) == WS_CAPTION) {
-        paintCaption(dc, *window, makeRect(frame, frame, width - frame, insets.top - 1));
+        paintCaption(dc, *window, gdi::makeRect(frame, frame, width - frame, insets.top - 1));
     }
     const COLORREF bar = GetSysColor(COLOR_BTNFACE);
     if (window->style & WS_VSCROLL) {
-        fill(dc, makeRect(width - insets.right, insets.top, width - frame, height - insets.bottom),
+        fill(dc,
+             gdi::makeRect(width - insets.right, insets.top, width - frame, height - insets.bottom),
              bar);
     }
     if (window->style & WS_HSCROLL) {
-        fill(dc, makeRect(frame, height - insets.bottom, width - frame, height - frame), bar);
+        fill(dc, gdi::makeRect(frame, height - insets.bottom, width - frame, height - frame), bar);
     }
     ReleaseDC(handle, dc);
 }

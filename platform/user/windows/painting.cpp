@@ -2,8 +2,8 @@
 
 #include "platform/faults.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/windows/compositor.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 
 namespace user {
@@ -11,15 +11,15 @@ namespace user {
 namespace {
 
 RECT wholeClient(const Window& window) {
-    return makeRect(0, 0, clientWidth(window), clientHeight(window));
+    return gdi::makeRect(0, 0, clientWidth(window), clientHeight(window));
 }
 
 void addInvalid(Window& window, const RECT& clientArea, bool erase) {
-    const RECT area = intersection(clientArea, wholeClient(window));
-    if (isEmpty(area) || !isVisibleOnScreen(window)) {
+    const RECT area = gdi::intersection(clientArea, wholeClient(window));
+    if (gdi::isEmpty(area) || !isVisibleOnScreen(window)) {
         return;
     }
-    window.update = boundingUnion(window.update, area);
+    window.update = gdi::boundingUnion(window.update, area);
     window.eraseNeeded = window.eraseNeeded || erase;
 }
 
@@ -51,7 +51,7 @@ HDC clientDC(Window& window, const std::vector<RECT>& clip) {
 }  // namespace
 
 bool needsPaint(const Window& window) {
-    return !isEmpty(window.update) || window.frameNeeded;
+    return !gdi::isEmpty(window.update) || window.frameNeeded;
 }
 
 HWND windowNeedingPaint(HWND filter) {
@@ -78,16 +78,16 @@ void invalidateScreenArea(Window& window, const RECT& screenArea) {
     if (!isVisibleOnScreen(window)) {
         return;
     }
-    const RECT outer = intersection(windowRectOnScreen(window), screenArea);
-    if (isEmpty(outer)) {
+    const RECT outer = gdi::intersection(windowRectOnScreen(window), screenArea);
+    if (gdi::isEmpty(outer)) {
         return;
     }
     const POINT origin = clientOriginOnScreen(window);
-    const RECT client = intersection(clientRectOnScreen(window), outer);
-    if (!isEmpty(client)) {
-        addInvalid(window, offsetBy(client, -origin.x, -origin.y), true);
+    const RECT client = gdi::intersection(clientRectOnScreen(window), outer);
+    if (!gdi::isEmpty(client)) {
+        addInvalid(window, gdi::offsetBy(client, -origin.x, -origin.y), true);
     }
-    if (hasFrame(window) && !subtract({outer}, clientRectOnScreen(window)).empty()) {
+    if (hasFrame(window) && !gdi::subtract({outer}, clientRectOnScreen(window)).empty()) {
         window.frameNeeded = true;
     }
     for (HWND child : window.children) {
@@ -109,10 +109,10 @@ void exposeUncovered(const Window& window, const RECT& screenArea) {
     }
     if (Window* parent = findWindow(window.parent)) {
         const POINT origin = clientOriginOnScreen(*parent);
-        addInvalid(
-            *parent,
-            offsetBy(intersection(screenArea, clientRectOnScreen(*parent)), -origin.x, -origin.y),
-            true);
+        addInvalid(*parent,
+                   gdi::offsetBy(gdi::intersection(screenArea, clientRectOnScreen(*parent)),
+                                 -origin.x, -origin.y),
+                   true);
     }
 }
 
@@ -127,7 +127,7 @@ HDC GetDC(HWND window) {
     if (!window) {
         auto desktop = desktopSurface();
         return gdi::createWindowDC(desktop, POINT{0, 0},
-                                   {makeRect(0, 0, desktop->width, desktop->height)});
+                                   {gdi::makeRect(0, 0, desktop->width, desktop->height)});
     }
     Window* record = findWindow(window);
     return record != nullptr ? clientDC(*record, visibleRegion(*record, false)) : HDC();
@@ -166,8 +166,8 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     record->eraseNeeded = false;
 
     const POINT origin = clientOriginInSurface(*record);
-    const HDC dc = clientDC(
-        *record, intersectAll(visibleRegion(*record, false), offsetBy(area, origin.x, origin.y)));
+    const HDC dc = clientDC(*record, gdi::intersectAll(visibleRegion(*record, false),
+                                                       gdi::offsetBy(area, origin.x, origin.y)));
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
     paint->rcPaint = area;
@@ -204,9 +204,9 @@ void ValidateRect(HWND window, const RECT* rect) {
     if (rect == nullptr) {
         record->update = RECT{};
     } else {
-        record->update = boundsOf(subtract({record->update}, *rect));
+        record->update = gdi::boundsOf(gdi::subtract({record->update}, *rect));
     }
-    if (isEmpty(record->update)) {
+    if (gdi::isEmpty(record->update)) {
         record->eraseNeeded = false;
     }
 }
@@ -219,7 +219,7 @@ BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
     if (rect != nullptr) {
         *rect = record->update;
     }
-    return isEmpty(record->update) ? FALSE : TRUE;
+    return gdi::isEmpty(record->update) ? FALSE : TRUE;
 }
 
 void UpdateWindow(HWND window) {

@@ -1,12 +1,10 @@
-// The rectangle helpers of the API, over the window manager's own.
+// The rectangle helpers of the API, over the layer's rectangle arithmetic.
+#include "platform/gdi/rect_math.h"
 #include "platform/user/user.h"
-#include "platform/user/windows/rect_math.h"
-
-using namespace user;
 
 void SetRect(RECT* rect, int left, int top, int right, int bottom) {
     if (rect != nullptr) {
-        *rect = makeRect(left, top, right, bottom);
+        *rect = gdi::makeRect(left, top, right, bottom);
     }
 }
 
@@ -23,22 +21,22 @@ void CopyRect(RECT* to, const RECT* from) {
 }
 
 BOOL IsRectEmpty(const RECT* rect) {
-    return rect == nullptr || isEmpty(*rect) ? TRUE : FALSE;
+    return rect == nullptr || gdi::isEmpty(*rect) ? TRUE : FALSE;
 }
 
 BOOL PtInRect(const RECT* rect, POINT point) {
-    return rect != nullptr && containsPoint(*rect, point.x, point.y) ? TRUE : FALSE;
+    return rect != nullptr && gdi::containsPoint(*rect, point.x, point.y) ? TRUE : FALSE;
 }
 
 void OffsetRect(RECT* rect, int dx, int dy) {
     if (rect != nullptr) {
-        *rect = offsetBy(*rect, dx, dy);
+        *rect = gdi::offsetBy(*rect, dx, dy);
     }
 }
 
 void InflateRect(RECT* rect, int dx, int dy) {
     if (rect != nullptr) {
-        *rect = makeRect(rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
+        *rect = gdi::makeRect(rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
     }
 }
 
@@ -46,16 +44,16 @@ BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
     if (out == nullptr || a == nullptr || b == nullptr) {
         return FALSE;
     }
-    *out = intersection(*a, *b);
-    return isEmpty(*out) ? FALSE : TRUE;
+    *out = gdi::intersection(*a, *b);
+    return gdi::isEmpty(*out) ? FALSE : TRUE;
 }
 
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b) {
     if (out == nullptr || a == nullptr || b == nullptr) {
         return FALSE;
     }
-    *out = boundingUnion(*a, *b);
-    return isEmpty(*out) ? FALSE : TRUE;
+    *out = gdi::boundingUnion(*a, *b);
+    return gdi::isEmpty(*out) ? FALSE : TRUE;
 }
 
 BOOL EqualRect(const RECT* a, const RECT* b) {

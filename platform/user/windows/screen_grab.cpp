@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/windows/compositor.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_table.h"
 
 namespace user {
@@ -15,11 +15,11 @@ bool grabbed = false;
 
 bool screenCoveredByTopmostWindow() {
     const SIZE screen = screenSize();
-    const RECT whole = makeRect(0, 0, screen.cx, screen.cy);
+    const RECT whole = gdi::makeRect(0, 0, screen.cx, screen.cy);
     return std::any_of(topLevelWindows().begin(), topLevelWindows().end(), [&](HWND handle) {
         const Window* window = findWindow(handle);
         return (window->exStyle & WS_EX_TOPMOST) && isVisibleOnScreen(*window) &&
-               subtract({whole}, window->rect).empty();
+               gdi::subtract({whole}, window->rect).empty();
     });
 }
 

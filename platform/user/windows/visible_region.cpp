@@ -1,6 +1,6 @@
 #include "platform/user/windows/visible_region.h"
 
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 namespace user {
 
@@ -14,7 +14,7 @@ bool shown(HWND handle) {
 Window* deepestChildAt(Window* window, int x, int y) {
     for (HWND child : window->children) {
         Window* candidate = findWindow(child);
-        if (shown(child) && containsPoint(windowRectOnScreen(*candidate), x, y)) {
+        if (shown(child) && gdi::containsPoint(windowRectOnScreen(*candidate), x, y)) {
             return deepestChildAt(candidate, x, y);
         }
     }
@@ -25,14 +25,14 @@ Window* deepestChildAt(Window* window, int x, int y) {
 
 RECT windowRectInSurface(const Window& window) {
     const POINT origin = windowOriginInSurface(window);
-    return makeRect(origin.x, origin.y, origin.x + window.rect.right - window.rect.left,
-                    origin.y + window.rect.bottom - window.rect.top);
+    return gdi::makeRect(origin.x, origin.y, origin.x + window.rect.right - window.rect.left,
+                         origin.y + window.rect.bottom - window.rect.top);
 }
 
 RECT clientRectInSurface(const Window& window) {
     const POINT origin = clientOriginInSurface(window);
-    return makeRect(origin.x, origin.y, origin.x + clientWidth(window),
-                    origin.y + clientHeight(window));
+    return gdi::makeRect(origin.x, origin.y, origin.x + clientWidth(window),
+                         origin.y + clientHeight(window));
 }
 
 std::vector<RECT> visibleRegion(const Window& window, bool wholeWindow) {
@@ -45,9 +45,9 @@ std::vector<RECT> visibleRegion(const Window& window, bool wholeWindow) {
         if (current == nullptr) {
             return {};
         }
-        area = intersection(area, clientRectInSurface(*current));
+        area = gdi::intersection(area, clientRectInSurface(*current));
     }
-    if (isEmpty(area)) {
+    if (gdi::isEmpty(area)) {
         return {};
     }
     std::vector<RECT> region{area};
@@ -58,13 +58,13 @@ std::vector<RECT> visibleRegion(const Window& window, bool wholeWindow) {
                 break;
             }
             if (shown(sibling)) {
-                region = subtract(region, windowRectInSurface(*findWindow(sibling)));
+                region = gdi::subtract(region, windowRectInSurface(*findWindow(sibling)));
             }
         }
     }
     for (HWND child : window.children) {
         if (shown(child)) {
-            region = subtract(region, windowRectInSurface(*findWindow(child)));
+            region = gdi::subtract(region, windowRectInSurface(*findWindow(child)));
         }
     }
     return region;
@@ -73,7 +73,7 @@ std::vector<RECT> visibleRegion(const Window& window, bool wholeWindow) {
 Window* windowAtScreenPoint(int x, int y) {
     for (HWND top : topLevelWindows()) {
         Window* candidate = findWindow(top);
-        if (shown(top) && containsPoint(candidate->rect, x, y)) {
+        if (shown(top) && gdi::containsPoint(candidate->rect, x, y)) {
             return deepestChildAt(candidate, x, y);
         }
     }

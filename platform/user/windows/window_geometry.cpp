@@ -2,10 +2,10 @@
 // coordinates.
 #include <algorithm>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/messages/focus.h"
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/painting.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/visible_region.h"
 #include "platform/user/windows/window_table.h"
 
@@ -36,7 +36,7 @@ void reposition(HWND handle, const RECT& placement) {
     }
     if (isVisibleOnScreen(*window)) {
         const RECT newOnScreen = windowRectOnScreen(*window);
-        for (const RECT& uncovered : subtract({oldOnScreen}, newOnScreen)) {
+        for (const RECT& uncovered : gdi::subtract({oldOnScreen}, newOnScreen)) {
             exposeUncovered(*window, uncovered);
         }
         if (isChildWindow(*window) || resized) {
@@ -176,8 +176,8 @@ void GetClientRect(HWND handle, RECT* rect) {
         return;
     }
     const Window* window = findWindow(handle);
-    *rect =
-        window != nullptr ? makeRect(0, 0, clientWidth(*window), clientHeight(*window)) : RECT{};
+    *rect = window != nullptr ? gdi::makeRect(0, 0, clientWidth(*window), clientHeight(*window))
+                              : RECT{};
 }
 
 void GetWindowRect(HWND handle, RECT* rect) {
@@ -192,7 +192,7 @@ void ClientToScreen(HWND handle, POINT* point) {
     const Window* window = findWindow(handle);
     if (window != nullptr && point != nullptr) {
         const POINT origin = clientOriginOnScreen(*window);
-        *point = offsetBy(*point, origin.x, origin.y);
+        *point = gdi::offsetBy(*point, origin.x, origin.y);
     }
 }
 
@@ -200,7 +200,7 @@ void ScreenToClient(HWND handle, POINT* point) {
     const Window* window = findWindow(handle);
     if (window != nullptr && point != nullptr) {
         const POINT origin = clientOriginOnScreen(*window);
-        *point = offsetBy(*point, -origin.x, -origin.y);
+        *point = gdi::offsetBy(*point, -origin.x, -origin.y);
     }
 }
 
@@ -212,12 +212,12 @@ HWND WindowFromPoint(POINT point) {
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
     const Window* window = findWindow(parent);
     if (window == nullptr ||
-        !containsPoint(makeRect(0, 0, clientWidth(*window), clientHeight(*window)), point.x,
-                       point.y)) {
+        !gdi::containsPoint(gdi::makeRect(0, 0, clientWidth(*window), clientHeight(*window)),
+                            point.x, point.y)) {
         return HWND();
     }
     for (HWND child : window->children) {
-        if (containsPoint(findWindow(child)->rect, point.x, point.y)) {
+        if (gdi::containsPoint(findWindow(child)->rect, point.x, point.y)) {
             return child;
         }
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/gdi/rect_math.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/windows/compositor.h"
-#include "platform/user/windows/rect_math.h"
 
 namespace user {
 
@@ -219,8 +219,9 @@ FrameInsets frameInsetsOf(const Window& window) {
 
 RECT placementRect(int x, int y, int width, int height) {
     const SIZE screen = screenSize();
-    return makeRect(x, y, x + std::clamp<int>(width, 0, std::max<int>(maxWindowSide, screen.cx)),
-                    y + std::clamp<int>(height, 0, std::max<int>(maxWindowSide, screen.cy)));
+    return gdi::makeRect(x, y,
+                         x + std::clamp<int>(width, 0, std::max<int>(maxWindowSide, screen.cx)),
+                         y + std::clamp<int>(height, 0, std::max<int>(maxWindowSide, screen.cy)));
 }
 
 bool hasFrame(const Window& window) {
@@ -246,12 +247,12 @@ POINT windowOriginInSurface(const Window& window) {
     if (parent == nullptr) {
         return POINT{0, 0};
     }
-    return offsetBy(clientOriginInSurface(*parent), window.rect.left, window.rect.top);
+    return gdi::offsetBy(clientOriginInSurface(*parent), window.rect.left, window.rect.top);
 }
 
 POINT clientOriginInSurface(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
-    return offsetBy(windowOriginInSurface(window), insets.left, insets.top);
+    return gdi::offsetBy(windowOriginInSurface(window), insets.left, insets.top);
 }
 
 RECT windowRectOnScreen(const Window& window) {
@@ -260,21 +261,21 @@ RECT windowRectOnScreen(const Window& window) {
         return RECT{};
     }
     const POINT origin = windowOriginInSurface(window);
-    return offsetBy(
-        makeRect(0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top),
-        top->rect.left + origin.x, top->rect.top + origin.y);
+    return gdi::offsetBy(gdi::makeRect(0, 0, window.rect.right - window.rect.left,
+                                       window.rect.bottom - window.rect.top),
+                         top->rect.left + origin.x, top->rect.top + origin.y);
 }
 
 POINT clientOriginOnScreen(const Window& window) {
     const RECT outer = windowRectOnScreen(window);
     const FrameInsets insets = frameInsetsOf(window);
-    return offsetBy(POINT{outer.left, outer.top}, insets.left, insets.top);
+    return gdi::offsetBy(POINT{outer.left, outer.top}, insets.left, insets.top);
 }
 
 RECT clientRectOnScreen(const Window& window) {
     const POINT origin = clientOriginOnScreen(window);
-    return makeRect(origin.x, origin.y, origin.x + clientWidth(window),
-                    origin.y + clientHeight(window));
+    return gdi::makeRect(origin.x, origin.y, origin.x + clientWidth(window),
+                         origin.y + clientHeight(window));
 }
 
 }  // namespace user

@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "platform/faults.h"
+#include "platform/gdi/rect_math.h"
 #include "platform/user/messages/focus.h"
 #include "platform/user/messages/message_queue.h"
 #include "platform/user/messages/timers.h"
 #include "platform/user/windows/compositor.h"
 #include "platform/user/windows/painting.h"
-#include "platform/user/windows/rect_math.h"
 #include "platform/user/windows/window_class.h"
 #include "platform/user/windows/window_table.h"
 
@@ -31,7 +31,7 @@ void applyDefaultPlacement(int& x, int& y, int& width, int& height) {
 
 POINT clientOriginInParent(const Window& window) {
     const FrameInsets insets = frameInsetsOf(window);
-    return offsetBy(POINT{window.rect.left, window.rect.top}, insets.left, insets.top);
+    return gdi::offsetBy(POINT{window.rect.left, window.rect.top}, insets.left, insets.top);
 }
 
 void markDestroying(Window& window) {

@@ -1,10 +1,10 @@
-#include "platform/user/windows/rect_math.h"
+#include "platform/gdi/rect_math.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-namespace user {
+namespace gdi {
 
 namespace {
 
@@ -21,6 +21,10 @@ RECT makeRect(int left, int top, int right, int bottom) {
 
 bool isEmpty(const RECT& rect) {
     return rect.left >= rect.right || rect.top >= rect.bottom;
+}
+
+std::int64_t area(const RECT& rect) {
+    return isEmpty(rect) ? 0 : std::int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
 }
 
 RECT intersection(const RECT& a, const RECT& b) {
@@ -96,4 +100,4 @@ RECT boundsOf(const std::vector<RECT>& rects) {
     return bounds;
 }
 
-}  // namespace user
+}  // namespace gdi
