@@ -23,6 +23,9 @@ Host options (before the program command line; -- ends them):
   --sound-log=FILE             headless: one line for each sound asked for
   --monitors=WxH+X+Y,...       headless: the monitors of the screen, primary first
   --watch                      start the saver whenever the user is idle long enough
+  --x11, --wayland             use that display system where both are there
+  --output=NAME                Wayland: the output the slideshow shows on
+  --dpi=N                      size fonts and dialogs for N dots per inch (48 to 480)
   --window-id=ID               X: draw into window ID (--window-id ID, -window-id ID too)
   --root-window                X: draw into the root window (-root too)
   --help                       show this help

@@ -196,11 +196,13 @@ TEST(HostCommandLine, HelpNamesTheSwitchesAndEachHostOptionOnALineOfItsOwn) {
     const auto [exitCode, help] = standardOutput({"--help"});
     EXPECT_EQ(exitCode, 0);
     for (const char* line :
-         {"\n  /s, -s, s ", "\n  /c, -c, c ", "\n  anything else", "\n  --headless ",
-          "\n  --screen=WxH ", "\n  --window ", "\n  --root=DIR ", "\n  --script=FILE ",
-          "\n  --clock=YYYY-MM-DDTHH:MM:SS ", "\n  --clock-ms=MS ", "\n  --sound-log=FILE ",
-          "\n  --monitors=WxH+X+Y,... ", "\n  --watch ", "\n  --window-id=ID ",
-          "\n  --root-window ", "\n  --help ", "\n  --version "}) {
+         {"\n  /s, -s, s ",        "\n  /c, -c, c ",        "\n  anything else",
+          "\n  --headless ",       "\n  --screen=WxH ",     "\n  --window ",
+          "\n  --root=DIR ",       "\n  --script=FILE ",    "\n  --clock=YYYY-MM-DDTHH:MM:SS ",
+          "\n  --clock-ms=MS ",    "\n  --sound-log=FILE ", "\n  --monitors=WxH+X+Y,... ",
+          "\n  --watch ",          "\n  --window-id=ID ",   "\n  --root-window ",
+          "\n  --x11, --wayland ", "\n  --output=NAME ",    "\n  --dpi=N ",
+          "\n  --help ",           "\n  --version "}) {
         EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
     }
     // After other host options too.
