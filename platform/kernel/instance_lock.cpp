@@ -7,17 +7,18 @@
 
 #include <cctype>
 #include <cerrno>
-#include <set>
+#include <map>
 
 #include "platform/kernel/drive_map.h"
+#include "platform/kernel/module_resets.h"
 
 namespace kernel {
 
 namespace {
 
-// Displays this process holds the lock of; the descriptors stay open until
-// the process ends, which releases the locks.
-std::set<std::string> heldDisplays;
+// Displays this process holds the lock of, with the open descriptors that
+// hold them; they stay open until the process ends or the module is reset.
+std::map<std::string, int> heldDisplays;
 
 // ":0" and "wayland-0" give ".saver-_0.lock" and ".saver-wayland-0.lock";
 // the dot keeps the file out of listings.
@@ -54,7 +55,7 @@ bool acquireSaverLock(const std::string& displayName) {
         ::close(descriptor);
         return !heldElsewhere;
     }
-    heldDisplays.insert(displayName);
+    heldDisplays.emplace(displayName, descriptor);
     return true;
 }
 
@@ -73,6 +74,13 @@ bool saverLockHeld(const std::string& displayName) {
     const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(descriptor);
     return held;
+}
+
+void releaseSaverLocks() {
+    for (const auto& [display, descriptor] : heldDisplays) {
+        ::close(descriptor);
+    }
+    heldDisplays.clear();
 }
 
 }  // namespace kernel
