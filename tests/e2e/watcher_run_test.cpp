@@ -5,9 +5,11 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,7 +37,7 @@ class WatcherOnX : public e2e::XDisplayTest {
         if (!requireTools() || !startDisplay(kWidth, kHeight) || !connectClient())
             return;
         root_.writeFile("c/windows/system.ini", kInstalled);
-        setTimeout(3);
+        setTimeout(1);
     }
 
     // As a configuration run writes it: a whole new file in its place.
@@ -56,9 +58,11 @@ class WatcherOnX : public e2e::XDisplayTest {
                 "XDG_CONFIG_HOME=" + root + "/config", "XDG_DATA_HOME=" + root + "/data"};
     }
 
-    // A watcher that has taken the display.
+    // A watcher that has taken the display, and says what it decides.
     std::unique_ptr<e2e::Process> startWatcher() {
-        auto watcher = std::make_unique<e2e::Process>(watcherCommand(), environment());
+        std::vector<std::string> environment = this->environment();
+        environment.push_back("VANTELLE_WATCH_TRACE=" + tracePath());
+        auto watcher = std::make_unique<e2e::Process>(watcherCommand(), environment);
         EXPECT_TRUE(
             within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); }));
         return watcher;
@@ -72,6 +76,24 @@ class WatcherOnX : public e2e::XDisplayTest {
             e2e::pause(50);
         }
         return condition();
+    }
+
+    std::string tracePath() const { return (root_.path() / "watch.trace").string(); }
+
+    // Whether the watcher has written a line that passes the check, and
+    // again until it has written times of them, within the patience.
+    bool traced(const std::function<bool(const std::string&)>& check, int times = 1) {
+        return within(kPatienceMs, [&] {
+            std::ifstream in(tracePath());
+            int seen = 0;
+            for (std::string line; std::getline(in, line);)
+                seen += check(line) ? 1 : 0;
+            return seen >= times;
+        });
+    }
+    // Twice: held back once could be a moment's chance.
+    bool heldBackTwice() {
+        return traced([](const std::string& line) { return line == "held back"; }, 2);
     }
 
     static bool saverRuns(const e2e::Process& watcher) { return !watcher.children().empty(); }
@@ -134,7 +156,7 @@ TEST_F(WatcherOnX, SigtermEndsTheWatcherAndTheSaverItStarted) {
 TEST_F(WatcherOnX, StartsNoSaverWhileAClientSuspendsTheScreenSaver) {
     other_->suspendScreenSaver(true);
     const auto watcher = startWatcher();
-    e2e::pause(7000);  // more than twice the timeout
+    ASSERT_TRUE(heldBackTwice());
     EXPECT_FALSE(saverRuns(*watcher));
     other_->suspendScreenSaver(false);
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
@@ -151,9 +173,8 @@ TEST_F(WatcherOnX, StartsNoSaverWhileAnotherSaverRuns) {
         environment);
     ASSERT_TRUE(within(kPatienceMs, [&] { return !other_->canGrabKeyboard(); }));
     const auto watcher = startWatcher();
-    bool started = false;
-    within(7000, [&] { return started = saverRuns(*watcher); });
-    EXPECT_FALSE(started);
+    ASSERT_TRUE(heldBackTwice());
+    EXPECT_FALSE(saverRuns(*watcher));
     other.reset();
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
@@ -171,9 +192,13 @@ TEST_F(WatcherOnX, StartsTheSaverWhileAConfigurationDialogIsOpen) {
 TEST_F(WatcherOnX, NoticesAChangedTimeoutWithoutARestart) {
     setTimeout(600);
     const auto watcher = startWatcher();
-    e2e::pause(4000);
+    // The long timeout read: minutes still to go.
+    ASSERT_TRUE(traced([](const std::string& line) {
+        unsigned long ms = 0;
+        return std::sscanf(line.c_str(), "due in %lu ms", &ms) == 1 && ms > 60000;
+    }));
     EXPECT_FALSE(saverRuns(*watcher));
-    setTimeout(3);
+    setTimeout(1);
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
 
