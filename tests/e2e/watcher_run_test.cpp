@@ -63,8 +63,11 @@ class WatcherOnX : public e2e::XDisplayTest {
         std::vector<std::string> environment = this->environment();
         environment.push_back("VANTELLE_WATCH_TRACE=" + tracePath());
         auto watcher = std::make_unique<e2e::Process>(watcherCommand(), environment);
-        EXPECT_TRUE(
-            within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); }));
+        if (!within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); })) {
+            // Ended, or stopped now: which of the two tells where to look.
+            ADD_FAILURE() << "no watcher took the display; it ended with "
+                          << watcher->waitForExit(0) << " (" << e2e::kTimedOut << ": it still ran)";
+        }
         return watcher;
     }
 
