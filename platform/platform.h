@@ -7,7 +7,8 @@
 namespace platform {
 
 // Every module as at the start of a run: no windows, files, blocks, drawing
-// objects, timers or sound, the default drives, and no injected faults.
+// objects, timers, sound or saver locks, the default drives, and no injected
+// faults.
 void reset();
 
 // Makes backend the layer's backend, then resets every module, so those that

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "backends/session/end_signals.h"
 #include "backends/session/run_refused.h"
@@ -47,6 +49,24 @@ std::optional<unsigned long> msSince(std::optional<SaverProcess::Clock::time_poi
     }
     const auto passed = SaverProcess::Clock::now() - *moment;
     return std::chrono::duration_cast<std::chrono::milliseconds>(passed).count();
+}
+
+// For tests: VANTELLE_WATCH_TRACE names a file that gets a line for each
+// turn of the loop that starts no saver, so that a test can see the watcher
+// pass the moment a saver was due, or read a timeout, without waiting out a
+// time of its own.
+using TraceFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+TraceFile openTrace() {
+    const char* path = std::getenv("VANTELLE_WATCH_TRACE");
+    return TraceFile(path != nullptr ? std::fopen(path, "ae") : nullptr, &std::fclose);
+}
+
+void trace(const TraceFile& file, const std::string& line) {
+    if (file) {
+        std::fprintf(file.get(), "%s\n", line.c_str());
+        std::fflush(file.get());
+    }
 }
 
 // Lock and sleep start the saver at once, whatever the idle time and the
@@ -103,6 +123,7 @@ int runWatcher(const std::string& lockDisplayName, bool waylandAllowed) {
     SaverProcess saver;
     bool saverWasRunning = false;
     bool refusalLogged = false;
+    const TraceFile traceFile = openTrace();
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
         bus.dispatch();
@@ -123,8 +144,11 @@ int runWatcher(const std::string& lockDisplayName, bool waylandAllowed) {
                 if (!session->screenSaverSuspended() && !bus.inhibited() &&
                     !platform::host::saverLockHeld(lockDisplayName)) {
                     saver.start(arguments);
+                } else {
+                    trace(traceFile, "held back");
                 }
             } else if (due) {
+                trace(traceFile, "due in " + std::to_string(*due) + " ms");
                 waitMs = static_cast<int>(std::min<unsigned long>(*due, longestWaitMs));
             }
         }

@@ -5,7 +5,8 @@
 
 namespace kernel {
 
-// Takes the lock of this display, held until the process ends. False when
+// Takes the lock of this display, held until the process ends or the kernel
+// is reset (platform::start does that before a run takes it). False when
 // another process holds it; true when it cannot be made at all, so a broken
 // data folder never keeps the saver from starting.
 bool acquireSaverLock(const std::string& displayName);

@@ -12,6 +12,7 @@ void reset() {
     resetProfiles();
     resetFolders();
     resetClock();
+    releaseSaverLocks();
 }
 
 }  // namespace kernel

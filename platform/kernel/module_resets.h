@@ -10,5 +10,6 @@ void resetErrorMode();
 void resetProfiles();
 void resetFolders();
 void resetClock();
+void releaseSaverLocks();
 
 }  // namespace kernel

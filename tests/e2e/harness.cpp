@@ -199,6 +199,10 @@ VirtualDisplay::VirtualDisplay(int width, int height)
 
 VirtualDisplay::VirtualDisplay(const std::vector<std::string>& server,
                                const std::vector<std::string>& extraEnvironment) {
+    // With no session bus named, libdbus (through SDL) autolaunches a bus
+    // daemon for each display that outlives the test; an address that no bus
+    // answers at gives none. A test that needs a bus starts its own.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     int numberPipe[2];
     if (::pipe(numberPipe) != 0)
         return;

@@ -58,6 +58,7 @@ class Process {
 };
 
 // An X server on a display number it picks itself; stopped when dropped.
+// This process and what it starts from then on have no session bus.
 class VirtualDisplay {
   public:
     // Xvfb with one screen of that size.

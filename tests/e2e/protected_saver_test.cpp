@@ -228,7 +228,8 @@ TEST_F(ProtectedSaverOnX, ComesBackOverAWindowThatAnotherClientPutsOnTop) {
     const auto saver = startSaver();
     ASSERT_TRUE(keyboardTakenWithin(10000));
     other_->coverScreen();
-    e2e::pause(1500);
+    for (int attempt = 0; attempt < 200 && other_->coverIsOnTop(); ++attempt)
+        e2e::pause(50);
     EXPECT_FALSE(other_->coverIsOnTop());
 }
 

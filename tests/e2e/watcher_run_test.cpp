@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,7 +41,7 @@ class WatcherOnX : public e2e::XDisplayTest {
         if (!requireTools() || !startDisplay(kWidth, kHeight) || !connectClient())
             return;
         root_.writeFile("c/windows/system.ini", kInstalled);
-        setTimeout(3);
+        setTimeout(1);
     }
 
     // As a configuration run writes it: a whole new file in its place.
@@ -63,11 +65,16 @@ class WatcherOnX : public e2e::XDisplayTest {
                 "DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + root + "/none"};
     }
 
-    // A watcher that has taken the display.
+    // A watcher that has taken the display, and says what it decides.
     std::unique_ptr<e2e::Process> startWatcher() {
-        auto watcher = std::make_unique<e2e::Process>(watcherCommand(), environment());
-        EXPECT_TRUE(
-            within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); }));
+        std::vector<std::string> environment = this->environment();
+        environment.push_back("VANTELLE_WATCH_TRACE=" + tracePath());
+        auto watcher = std::make_unique<e2e::Process>(watcherCommand(), environment);
+        if (!within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); })) {
+            // Ended, or stopped now: which of the two tells where to look.
+            ADD_FAILURE() << "no watcher took the display; it ended with "
+                          << watcher->waitForExit(0) << " (" << e2e::kTimedOut << ": it still ran)";
+        }
         return watcher;
     }
 
@@ -79,6 +86,24 @@ class WatcherOnX : public e2e::XDisplayTest {
             e2e::pause(50);
         }
         return condition();
+    }
+
+    std::string tracePath() const { return (root_.path() / "watch.trace").string(); }
+
+    // Whether the watcher has written a line that passes the check, and
+    // again until it has written times of them, within the patience.
+    bool traced(const std::function<bool(const std::string&)>& check, int times = 1) {
+        return within(kPatienceMs, [&] {
+            std::ifstream in(tracePath());
+            int seen = 0;
+            for (std::string line; std::getline(in, line);)
+                seen += check(line) ? 1 : 0;
+            return seen >= times;
+        });
+    }
+    // Twice: held back once could be a moment's chance.
+    bool heldBackTwice() {
+        return traced([](const std::string& line) { return line == "held back"; }, 2);
     }
 
     static bool saverRuns(const e2e::Process& watcher) { return !watcher.children().empty(); }
@@ -163,7 +188,7 @@ TEST_F(WatcherOnX, SigtermEndsTheWatcherAndTheSaverItStarted) {
 TEST_F(WatcherOnX, StartsNoSaverWhileAClientSuspendsTheScreenSaver) {
     other_->suspendScreenSaver(true);
     const auto watcher = startWatcher();
-    e2e::pause(7000);  // more than twice the timeout
+    ASSERT_TRUE(heldBackTwice());
     EXPECT_FALSE(saverRuns(*watcher));
     other_->suspendScreenSaver(false);
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
@@ -180,9 +205,8 @@ TEST_F(WatcherOnX, StartsNoSaverWhileAnotherSaverRuns) {
         environment);
     ASSERT_TRUE(within(kPatienceMs, [&] { return !other_->canGrabKeyboard(); }));
     const auto watcher = startWatcher();
-    bool started = false;
-    within(7000, [&] { return started = saverRuns(*watcher); });
-    EXPECT_FALSE(started);
+    ASSERT_TRUE(heldBackTwice());
+    EXPECT_FALSE(saverRuns(*watcher));
     other.reset();
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
@@ -200,9 +224,13 @@ TEST_F(WatcherOnX, StartsTheSaverWhileAConfigurationDialogIsOpen) {
 TEST_F(WatcherOnX, NoticesAChangedTimeoutWithoutARestart) {
     setTimeout(600);
     const auto watcher = startWatcher();
-    e2e::pause(4000);
+    // The long timeout read: minutes still to go.
+    ASSERT_TRUE(traced([](const std::string& line) {
+        unsigned long ms = 0;
+        return std::sscanf(line.c_str(), "due in %lu ms", &ms) == 1 && ms > 60000;
+    }));
     EXPECT_FALSE(saverRuns(*watcher));
-    setTimeout(3);
+    setTimeout(1);
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/kernel/host_programs.h"
 #include "platform/user/windows/desktop_wallpaper.h"
@@ -131,6 +132,21 @@ class StandIns {
 
 constexpr char recordCall[] = "printf '%s\\n' \"$@\" -- >> \"${0%/*}/calls\"\n";
 
+// Gone, or ended and not yet collected by whoever inherited it. A process
+// that was sent SIGKILL ends once it next runs, which on a loaded machine
+// may be a while after the signal.
+bool endsSoon(pid_t pid) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+        std::string field, state;
+        status >> field >> field >> state;
+        if (!status || state == "Z")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // The stand-in lists eight backdrops and each setting never ends, by way of
 // a child it waits for, as a wrapper's would. The whole hand-off still ends
 // within its one limit, and neither the calls nor their children are left.
@@ -152,11 +168,7 @@ TEST(DesktopWallpaper, AStuckXfceEndsWithinOneLimitAndLeavesNoProcess) {
     std::istringstream children(tools.folder().readFile("bin/children"));
     int count = 0;
     for (pid_t pid = 0; children >> pid; ++count) {
-        // Gone, or ended and not yet collected by whoever inherited it.
-        std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
-        std::string field, state;
-        status >> field >> field >> state;
-        EXPECT_TRUE(!status || state == "Z") << "process " << pid << " is still running";
+        EXPECT_TRUE(endsSoon(pid)) << "process " << pid << " is still running";
     }
     EXPECT_GE(count, 2);  // the first setting call and its child
 }
