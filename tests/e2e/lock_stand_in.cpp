@@ -661,8 +661,8 @@ bool LockStandIn::waitForRequest(const std::string& entry, int times, int waitMs
     return false;
 }
 
-bool LockStandIn::waitForPrompt(bool shown) const {
-    for (int attempt = 0; attempt < 400; ++attempt) {
+bool LockStandIn::waitForPrompt(bool shown, int waitMs) const {
+    for (int attempt = 0; attempt < waitMs / 25; ++attempt) {
         {
             std::lock_guard<std::mutex> guard(state_->mutex);
             if (state_->prompt == shown)

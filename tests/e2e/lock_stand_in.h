@@ -39,8 +39,8 @@ class LockStandIn {
     // waitMs for it.
     bool waitForRequest(const std::string& entry, int times = 1, int waitMs = 10000) const;
     // Whether the focused cover, as last committed, holds the prompt's grey
-    // (true) or not (false), waiting up to ten seconds for it.
-    bool waitForPrompt(bool shown) const;
+    // (true) or not (false), waiting up to waitMs for it.
+    bool waitForPrompt(bool shown, int waitMs = 10000) const;
     // Presses and releases the keys of a US keyboard for text ('\n' is
     // Return) on the focused cover.
     void type(const std::string& text);

@@ -69,10 +69,13 @@ TEST_F(SessionLock, LocksEveryOutputAndUnlocksOnlyAfterTheRightPassword) {
     ASSERT_TRUE(standIn.waitForPrompt(true));
     standIn.type("wrong\n");
     // The notice takes no answer until the wait after a wrong password
-    // (2 s) is over.
-    e2e::pause(2100);
-    standIn.type("\n");
-    ASSERT_TRUE(standIn.waitForPrompt(false));
+    // (2 s) is over: Return until it goes.
+    bool noticeGone = false;
+    for (int attempt = 0; attempt < 40 && !noticeGone; ++attempt) {
+        standIn.type("\n");
+        noticeGone = standIn.waitForPrompt(false, 250);
+    }
+    ASSERT_TRUE(noticeGone);
     EXPECT_FALSE(has(standIn.requests(), "unlock_and_destroy"));
     EXPECT_TRUE(saver->running());
 
