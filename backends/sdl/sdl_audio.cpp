@@ -9,7 +9,7 @@ namespace sdl {
 
 struct SdlAudio::Device {
     SDL_AudioDeviceID id = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec obtained{};
     bool tried = false;
 
     // Opened at the first sound, not at start: a sound server can take a
@@ -25,7 +25,7 @@ struct SdlAudio::Device {
         want.format = AUDIO_S16SYS;
         want.channels = 2;
         want.samples = 1024;
-        id = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        id = SDL_OpenAudioDevice(nullptr, 0, &want, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
         if (id)
             SDL_PauseAudioDevice(id, 0);
     }
@@ -51,7 +51,7 @@ void SdlAudio::play(const platform::SoundClip& clip) {
     const SDL_AudioFormat format = clip.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     if (clip.data.empty() ||
         SDL_BuildAudioCVT(&convert, format, static_cast<Uint8>(clip.channels), clip.sampleRate,
-                          d.spec.format, d.spec.channels, d.spec.freq) < 0) {
+                          d.obtained.format, d.obtained.channels, d.obtained.freq) < 0) {
         return;
     }
     convert.len = static_cast<int>(clip.data.size());
