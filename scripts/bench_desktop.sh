@@ -69,7 +69,7 @@ hold_root=$(saver_root hold 0 18 1 "$photo")
 # Random effects, a pause of 10 seconds, calendar off.
 show_root=$(saver_root show 1 6 0 "$work"/photos/*.jpg)
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source scripts/bench_helpers.sh
 # Milliseconds to the first lit pixel of the box X Y W H, median of RUNS.
 #   first_pixel X Y W H COMMAND...
 first_pixel() {
@@ -78,17 +78,6 @@ first_pixel() {
     done | median
 }
 
-# A saver run ignores SIGTERM (a saver takes no close command), so what
-# does not end on it within two seconds is killed.
-stop() {
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 40); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

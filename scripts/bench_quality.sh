@@ -62,14 +62,14 @@ for entry in "${pictures[@]}"; do
   "$build/bench/show_picture" "$work" "$name" "$dir/ours.ppm"
   read -r tw th < <(head -2 "$dir/ours.ppm" | tail -1)
   case $name in
-    *.imj) source_spec=(png:"$file" -background black -alpha remove) ;;
-    *) source_spec=(jpeg:"$file" -auto-orient) ;;
+    *.imj) source_args=(png:"$file" -background black -alpha remove) ;;
+    *) source_args=(jpeg:"$file" -auto-orient) ;;
   esac
-  "$convert" "${source_spec[@]}" -filter Lanczos -resize "${tw}x${th}!" -depth 8 "ppm:$dir/reference.ppm"
+  "$convert" "${source_args[@]}" -filter Lanczos -resize "${tw}x${th}!" -depth 8 "ppm:$dir/reference.ppm"
   "$convert" "$dir/reference.ppm" -dither FloydSteinberg -colors 256 "ppm:$dir/lanczos256.ppm"
-  read -r w h <<< "$("$convert" "${source_spec[@]}" -format '%w %h' info:)"
+  read -r w h <<< "$("$convert" "${source_args[@]}" -format '%w %h' info:)"
   case $name in
-    *.imj) "$convert" "${source_spec[@]}" -depth 8 "ppm:$dir/scaled.ppm" ;;
+    *.imj) "$convert" "${source_args[@]}" -depth 8 "ppm:$dir/scaled.ppm" ;;
     *) /usr/bin/djpeg -scale "$(cover_eighths "$w" "$h" "$tw" "$th")/8" -ppm "$file" > "$dir/scaled.ppm"
        "$convert" "$dir/scaled.ppm" -auto-orient "ppm:$dir/scaled.ppm" ;;
   esac

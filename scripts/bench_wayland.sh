@@ -66,17 +66,8 @@ cp "$work/photos/photo1.jpg" "$root/c/photos/"
 printf '[ScreenSaver.Vantelle]\r\nImage Directory=c:\\photos\r\nImage Effects=0\r\nImage Pauses=18\r\nCalendar=1\r\nTime=1\r\n' \
     >"$root/c/windows/vantelle.ini"
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source scripts/bench_helpers.sh
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-stop() {
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 40); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
 # Whether the box X Y W H of sway's output shows the saver's pixels, by
 # grim: the PPM has more bytes that are neither black nor sway's own grey
 # (0x3f) than its three header lines.

@@ -25,7 +25,7 @@ mkdir -p "$work/root/c/vantelle"
 picture=$(ls "$work"/samples/*.jpg | head -n 1)
 box=(460 460 360 100)
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+source scripts/bench_helpers.sh
 measure() {
     for _ in $(seq "$runs"); do
         "$build/bench/first_pixel_ms" "${box[@]}" "$@"
