@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Makes the Debian package vantelle_VERSION_ARCH.deb from this tree:
-#   scripts/package.sh [--build DIR] [--output DIR]
+#   scripts/package.sh [--build DIR] [--output DIR] [--xz-level N]
 # Without --build it configures and builds build-package/ (Release, at the
 # optimisation and with the hardening flags dpkg-buildflags gives, no tests);
 # with it, it packages that build as it is. The package is what
 # `cmake --install --strip` puts under /usr, with Debian's copyright and
 # changelog, and the run-time dependencies dpkg-shlibdeps finds for the
-# executable. It is written to the output folder (default: here).
+# executable. It is written to the output folder (default: here), compressed
+# with xz at dpkg-deb's level or at --xz-level N (0-9; tests take 0, which
+# packs the same files many times faster).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=
 output=$PWD
+xz_level=
 while [ $# -gt 0 ]; do
     case $1 in
         --build) build=$(cd "$2" && pwd); shift 2 ;;
         --output) output=$(cd "$2" && pwd); shift 2 ;;
-        *) echo "usage: package.sh [--build DIR] [--output DIR]" >&2; exit 2 ;;
+        --xz-level)
+            [[ ${2-} =~ ^[0-9]$ ]] || { echo "package.sh: --xz-level takes 0 to 9, not '${2-}'" >&2; exit 2; }
+            xz_level=$2; shift 2 ;;
+        *) echo "usage: package.sh [--build DIR] [--output DIR] [--xz-level N]" >&2; exit 2 ;;
     esac
 done
 
@@ -74,5 +80,5 @@ sed -e "s/@VERSION@/$version/" -e "s/@ARCHITECTURE@/$architecture/" \
 chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
 
 package=$output/vantelle_${version}_${architecture}.deb
-dpkg-deb --root-owner-group -Zxz --build "$root" "$package" >/dev/null
+dpkg-deb --root-owner-group -Zxz ${xz_level:+-z"$xz_level"} --build "$root" "$package" >/dev/null
 echo "$package"

@@ -13,9 +13,15 @@ fail() {
     exit 1
 }
 
-package=$(bash "$source_dir/scripts/package.sh" --build "$build" --output "$work")
+# The lowest xz level packs the same files as the release's, many times faster.
+package=$(bash "$source_dir/scripts/package.sh" --build "$build" --output "$work" --xz-level 0)
 [ "$(basename "$package")" = "vantelle_0.1_$(dpkg --print-architecture).deb" ] ||
     fail "the package is named $(basename "$package")"
+
+# lintian, the slowest check, reads the package while the others run.
+lintian --tag-display-limit 0 "$package" >"$work/lintian.log" 2>/dev/null &
+lintian_pid=$!
+trap 'kill "$lintian_pid" 2>/dev/null || true; wait "$lintian_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 contents=$(dpkg-deb --contents "$package" | awk '{print $6}' | sed 's|^\./|/|')
 expected=(/usr/bin/vantelle /usr/share/man/man1/vantelle.1.gz
@@ -59,7 +65,8 @@ dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -r vantelle
 left=$(find "$root" -path "$root/var" -prune -o ! -type d -print)
 [ -z "$left" ] || fail "removing the package leaves $left"
 
-report=$(lintian --tag-display-limit 0 "$package" 2>/dev/null || true)
+wait "$lintian_pid" || true
+report=$(cat "$work/lintian.log")
 [ -n "$report" ] && echo "$report"
 ! grep -q '^E: ' <<<"$report" || fail "lintian reports errors"
 echo "package check: $(basename "$package") is whole, installs, runs, removes and has no lintian error"
