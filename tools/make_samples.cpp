@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/bmp_writer.h"
@@ -256,20 +258,26 @@ int main(int argc, char** argv) {
         {"lagoon.imj", 800, 600, sunset, false},
         {"porthole.imj", 600, 600, mountains, true},
     };
+    // Every picture is computed pixel by pixel, so they are written side by side.
+    std::vector<std::pair<const char*, std::function<bool()>>> writers;
     for (const Sample& sample : samples) {
-        if (!writeBmpSample(folder, sample)) {
-            return cannotWrite(folder, sample.name);
-        }
+        writers.emplace_back(sample.name, [&] { return writeBmpSample(folder, sample); });
     }
     for (const JpegSample& sample : jpegSamples) {
-        if (!writeJpegSample(folder, sample)) {
-            return cannotWrite(folder, sample.name);
-        }
+        writers.emplace_back(sample.name, [&] { return writeJpegSample(folder, sample); });
     }
     for (const ImjSample& sample : imjSamples) {
-        if (!writeImjSample(folder, sample)) {
-            return cannotWrite(folder, sample.name);
+        writers.emplace_back(sample.name, [&] { return writeImjSample(folder, sample); });
+    }
+    std::vector<std::future<bool>> written;
+    for (const auto& writer : writers) {
+        written.push_back(std::async(std::launch::async, writer.second));
+    }
+    int status = 0;
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        if (!written[i].get()) {
+            status = cannotWrite(folder, writers[i].first);
         }
     }
-    return 0;
+    return status;
 }
