@@ -13,9 +13,6 @@ namespace {
 
 constexpr char xfceChannel[] = "xfce4-desktop";
 constexpr char xfceImageSuffix[] = "/last-image";
-// For the whole hand-off, however many programs it takes.
-constexpr auto handOffLimit = std::chrono::seconds(5);
-
 using kernel::HostDeadline;
 
 std::string lowerCase(std::string text) {
@@ -161,8 +158,8 @@ std::vector<std::string> xwallpaperCommand(const std::filesystem::path& readable
     return {"xwallpaper", "--center", readable.string()};
 }
 
-void handWallpaperToDesktop(const std::filesystem::path& picture) {
-    const HostDeadline deadline = std::chrono::steady_clock::now() + handOffLimit;
+void handWallpaperToDesktop(const std::filesystem::path& picture, std::chrono::milliseconds limit) {
+    const HostDeadline deadline = std::chrono::steady_clock::now() + limit;
     const char* currentDesktop = std::getenv("XDG_CURRENT_DESKTOP");
     const DesktopKind kind = desktopKind(currentDesktop != nullptr ? currentDesktop : "");
     // Where the desktop's own tool is missing, the root window may still

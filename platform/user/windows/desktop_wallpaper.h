@@ -5,6 +5,7 @@
 // $XDG_CURRENT_DESKTOP names. All of it within 5 seconds.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ std::vector<std::string> xwallpaperCommand(const std::filesystem::path& readable
 
 // Sets the picture (an existing host file) as the wallpaper of the session's
 // desktop; quietly nothing where no desktop can take it. XFCE and MATE get
-// a copy at a UTF-8 path when its path is none.
-void handWallpaperToDesktop(const std::filesystem::path& picture);
+// a copy at a UTF-8 path when its path is none. Every program it runs
+// shares the one limit (tests give a shorter one).
+constexpr std::chrono::milliseconds wallpaperHandOffLimit{5000};
+void handWallpaperToDesktop(const std::filesystem::path& picture,
+                            std::chrono::milliseconds limit = wallpaperHandOffLimit);
 
 }  // namespace user

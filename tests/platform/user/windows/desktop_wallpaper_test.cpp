@@ -149,7 +149,8 @@ bool endsSoon(pid_t pid) {
 
 // The stand-in lists eight backdrops and each setting never ends, by way of
 // a child it waits for, as a wrapper's would. The whole hand-off still ends
-// within its one limit, and neither the calls nor their children are left.
+// within its one limit, not one for each call, and neither the calls nor
+// their children are left. The limit is shortened so as not to wait 5 s.
 TEST(DesktopWallpaper, AStuckXfceEndsWithinOneLimitAndLeavesNoProcess) {
     StandIns tools;
     std::string backdrops;
@@ -162,9 +163,10 @@ TEST(DesktopWallpaper, AStuckXfceEndsWithinOneLimitAndLeavesNoProcess) {
                                   "echo $$ >> \"${0%/*}/children\"\nwait\n");
     const Setting path("PATH", tools.firstOnPath());
     const Setting desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    const auto limit = std::chrono::milliseconds(500);
     const auto start = std::chrono::steady_clock::now();
-    user::handWallpaperToDesktop("/home/a b/photo.bmp");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    user::handWallpaperToDesktop("/home/a b/photo.bmp", limit);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4 * limit);
     std::istringstream children(tools.folder().readFile("bin/children"));
     int count = 0;
     for (pid_t pid = 0; children >> pid; ++count) {
