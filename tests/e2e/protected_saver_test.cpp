@@ -30,6 +30,8 @@ namespace {
 using testing_support::TempRoot;
 
 constexpr int kWidth = 320, kHeight = 240;
+// The face of the password prompt and of the notice over it.
+constexpr unsigned long kButtonFace = 0xC0C0C0;
 
 class ProtectedSaverOnX : public e2e::XDisplayTest {
   protected:
@@ -77,6 +79,25 @@ class ProtectedSaverOnX : public e2e::XDisplayTest {
         return up ? run : -1;
     }
 
+    // Whether the password prompt (or the notice over it) shows (shown) or
+    // has gone (!shown) within waitMs.
+    bool promptShownWithin(bool shown, int waitMs = 10000) {
+        for (int waited = 0; waited < waitMs; waited += 10) {
+            if ((other_->pixelsOfColour(kButtonFace) > 1000) == shown)
+                return true;
+            e2e::pause(10);
+        }
+        return false;
+    }
+
+    // Escape, then the password once the prompt is up, then Return.
+    void typePassword(const std::string& password) {
+        EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+        ASSERT_TRUE(promptShownWithin(true));
+        EXPECT_EQ(xdotool({"type", password}), 0);
+        EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    }
+
     TempRoot root_;
     bool stolen_ = false;
 };
@@ -120,10 +141,7 @@ TEST_F(ProtectedSaverOnX, ASaverThatDiesLeavesTheScreenCoveredAndTheInputHeld) {
         EXPECT_FALSE(stolen_);
         EXPECT_EQ(other_->pixelsOfColour(kDesktopColour), 0);
     }
-    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-    e2e::pause(300);
-    EXPECT_EQ(xdotool({"type", "secret"}), 0);
-    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    typePassword("secret");
     EXPECT_EQ(watchdog->waitForExit(10000), 0);
     EXPECT_TRUE(other_->canGrabKeyboard());
 }
@@ -194,10 +212,7 @@ TEST_F(ProtectedSaverOnX, ARunThatTakesOverGoesOnWithTheWaitItIsGiven) {
     ::close(connection);
 
     ASSERT_TRUE(keyboardTakenWithin(10000));
-    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-    e2e::pause(300);
-    EXPECT_EQ(xdotool({"type", "secret"}), 0);
-    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    typePassword("secret");
     ::close(ends[0]);
     // Held, not closed: it has to be killed after that time.
     EXPECT_EQ(saver.waitForExit(2000), e2e::kTimedOut);
@@ -244,17 +259,19 @@ TEST_F(ProtectedSaverOnX, TakesTheKeyboardOnceAnotherClientLetsGo) {
 TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen) {
     const auto saver = startSaver();
     ASSERT_TRUE(keyboardTakenWithin(10000));
-    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-    e2e::pause(300);
-    EXPECT_EQ(xdotool({"type", "wrong"}), 0);
-    EXPECT_EQ(xdotool({"key", "Return"}), 0);
-    e2e::pause(2300);  // the notice holds for 2 seconds after a wrong password
-    EXPECT_EQ(xdotool({"key", "Return"}), 0);  // the notice, then the prompt, end
-    e2e::pause(500);
+    typePassword("wrong");
+    // The notice takes no answer until the wait after a wrong password (2 s)
+    // is over: Return until it goes, and the prompt with it.
+    bool noticeGone = false;
+    for (int attempt = 0; attempt < 40 && !noticeGone; ++attempt) {
+        EXPECT_EQ(xdotool({"key", "Return"}), 0);
+        noticeGone = promptShownWithin(false, 300);
+    }
+    ASSERT_TRUE(noticeGone);
     EXPECT_FALSE(other_->canGrabKeyboard());
 
     EXPECT_EQ(xdotool({"key", "Escape"}), 0);
-    e2e::pause(300);
+    ASSERT_TRUE(promptShownWithin(true));
     EXPECT_FALSE(other_->canGrabKeyboard());  // the prompt is up over the saver
     EXPECT_EQ(xdotool({"type", "sEcReT"}), 0);
     EXPECT_EQ(xdotool({"key", "Return"}), 0);
