@@ -261,13 +261,17 @@ TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen)
     ASSERT_TRUE(keyboardTakenWithin(10000));
     typePassword("wrong");
     // The notice takes no answer until the wait after a wrong password (2 s)
-    // is over: Return until it goes, and the prompt with it.
+    // is over: Return until it goes, and the prompt with it. The first,
+    // sent at once, finds it held.
+    int returns = 0;
     bool noticeGone = false;
-    for (int attempt = 0; attempt < 40 && !noticeGone; ++attempt) {
+    while (returns < 40 && !noticeGone) {
         EXPECT_EQ(xdotool({"key", "Return"}), 0);
+        ++returns;
         noticeGone = promptShownWithin(false, 300);
     }
     ASSERT_TRUE(noticeGone);
+    EXPECT_GT(returns, 1);
     EXPECT_FALSE(other_->canGrabKeyboard());
 
     EXPECT_EQ(xdotool({"key", "Escape"}), 0);
