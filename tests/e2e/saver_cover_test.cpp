@@ -54,23 +54,26 @@ class SaverCoverOnX : public e2e::XDisplayTest {
             return;
     }
 
-    void protect() {
-        root_.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
+    void protect() { protect(root_); }
+    static void protect(const TempRoot& root) {
+        root.writeFile("c/windows/vantelle.ini", testing_support::passwordProfile("Secret", 1));
     }
 
-    // Its stderr goes to ROOT/errors.txt.
-    std::unique_ptr<e2e::Process> startSaver() {
-        const std::string errors = (root_.path() / "errors.txt").string();
+    // On that display, from that root; its stderr goes to ROOT/errors.txt.
+    static std::unique_ptr<e2e::Process> startSaver(const std::string& display,
+                                                    const TempRoot& root) {
+        const std::string errors = (root.path() / "errors.txt").string();
         return std::make_unique<e2e::Process>(
             std::vector<std::string>{"sh", "-c", "exec \"$0\" \"$@\" 2>\"$ERRORS\"",
                                      std::getenv("VANTELLE_BINARY"),
-                                     "--root=" + root_.path().string(), "/s"},
-            std::vector<std::string>{"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                                     "--root=" + root.path().string(), "/s"},
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                      "LSAN_OPTIONS=detect_leaks=0", "ERRORS=" + errors,
-                                     "HOME=" + root_.path().string(),
-                                     "XDG_DATA_HOME=" + (root_.path() / "data").string(),
-                                     "XDG_CONFIG_HOME=" + (root_.path() / "config").string()});
+                                     "HOME=" + root.path().string(),
+                                     "XDG_DATA_HOME=" + (root.path() / "data").string(),
+                                     "XDG_CONFIG_HOME=" + (root.path() / "config").string()});
     }
+    std::unique_ptr<e2e::Process> startSaver() { return startSaver(display_->name(), root_); }
 
     std::string errors() const { return root_.readFile("errors.txt"); }
 
@@ -81,38 +84,78 @@ class SaverCoverOnX : public e2e::XDisplayTest {
     TempRoot root_;
 };
 
+// Another display, a client on it and a root of their own, for a saver that
+// runs beside the one on the fixture's display.
+struct SideDisplay {
+    SideDisplay() : display(kWidth, kHeight), client(display.name()) {}
+    e2e::VirtualDisplay display;
+    e2e::XClient client;
+    TempRoot root;
+};
+
+// Each case waits out the grab limit, so they run side by side, each on a
+// display of its own.
 TEST_F(SaverCoverOnX, AProtectedSaverKeptFromTheInputEndsWithThreeHavingCoveredNothing) {
+    SideDisplay side;
+    ASSERT_TRUE(side.display.running() && side.client.connected());
     protect();
+    protect(side.root);
     const struct {
         const char* held;
         std::function<bool(e2e::XClient&)> hold;
+        const std::string& display;
+        e2e::XClient& observer;
+        const TempRoot& root;
     } cases[] = {
-        {"the keyboard", [](e2e::XClient& client) { return client.holdKeyboard(); }},
-        {"the pointer", [](e2e::XClient& client) { return client.holdPointer(); }},
+        {"the keyboard", [](e2e::XClient& client) { return client.holdKeyboard(); },
+         display_->name(), *other_, root_},
+        {"the pointer", [](e2e::XClient& client) { return client.holdPointer(); },
+         side.display.name(), side.client, side.root},
     };
+    std::vector<std::unique_ptr<e2e::XClient>> holders;
+    std::vector<std::unique_ptr<e2e::Process>> savers;
     for (const auto& c : cases) {
-        auto holder = std::make_unique<e2e::XClient>(display_->name());
-        ASSERT_TRUE(c.hold(*holder)) << c.held;
-        const auto saver = startSaver();
-        // Its one line comes as it ends.
-        bool everCovered = false;
-        within(kPatienceMs, [&] {
-            everCovered = everCovered || other_->coversScreen(other_->topWindow());
-            return !errors().empty();
-        });
-        EXPECT_FALSE(everCovered) << c.held;
-        EXPECT_EQ(saver->waitForExit(kPatienceMs), 3) << c.held;
-        EXPECT_EQ(errors(),
-                  std::string("vantelle: not locking the screen: another program holds ") + c.held +
-                      "\n");
+        holders.push_back(std::make_unique<e2e::XClient>(c.display));
+        ASSERT_TRUE(c.hold(*holders.back())) << c.held;
+        savers.push_back(startSaver(c.display, c.root));
+    }
+    // Each one's one line comes as it ends.
+    bool everCovered[2] = {false, false};
+    within(kPatienceMs, [&] {
+        bool ended = true;
+        for (int i = 0; i < 2; ++i) {
+            everCovered[i] =
+                everCovered[i] || cases[i].observer.coversScreen(cases[i].observer.topWindow());
+            ended = ended && !cases[i].root.readFile("errors.txt").empty();
+        }
+        return ended;
+    });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(everCovered[i]) << cases[i].held;
+        EXPECT_EQ(savers[i]->waitForExit(kPatienceMs), 3) << cases[i].held;
+        EXPECT_EQ(cases[i].root.readFile("errors.txt"),
+                  std::string("vantelle: not locking the screen: another program holds ") +
+                      cases[i].held + "\n");
     }
 }
 
+// It must outlast the grab limit that ends a protected saver. A protected
+// saver started after it on another display, kept from the keyboard, tells
+// when that limit is over: once it has ended, the keyboard is let go, and
+// the unprotected saver's next ask, which comes after its own check of the
+// limit, takes it.
 TEST_F(SaverCoverOnX, AnUnprotectedSaverCoversTheScreenWithoutTheGrabs) {
     ASSERT_TRUE(other_->holdKeyboard());
     const auto saver = startSaver();
     EXPECT_TRUE(coveredWithin(kPatienceMs));
-    EXPECT_EQ(saver->waitForExit(3000), e2e::kTimedOut) << errors();
+    SideDisplay side;
+    ASSERT_TRUE(side.display.running() && side.client.connected());
+    protect(side.root);
+    ASSERT_TRUE(side.client.holdKeyboard());
+    EXPECT_EQ(startSaver(side.display.name(), side.root)->waitForExit(kPatienceMs), 3);
+    other_->releaseKeyboard();
+    EXPECT_TRUE(keyboardTakenWithin(kPatienceMs));
+    EXPECT_TRUE(saver->running()) << errors();
 }
 
 TEST_F(SaverCoverOnX, PutsTheCoverBackWhateverAnotherClientDoesToIt) {
