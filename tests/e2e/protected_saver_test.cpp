@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "backends/watchdog/watchdog_protocol.h"
 #include "tests/e2e/harness.h"
@@ -82,12 +83,13 @@ class ProtectedSaverOnX : public e2e::XDisplayTest {
     // Whether the password prompt (or the notice over it) shows (shown) or
     // has gone (!shown) within waitMs.
     bool promptShownWithin(bool shown, int waitMs = 10000) {
-        for (int waited = 0; waited < waitMs; waited += 10) {
+        for (int waited = 0;; waited += 10) {
             if ((other_->pixelsOfColour(kButtonFace) > 1000) == shown)
                 return true;
+            if (waited >= waitMs)
+                return false;
             e2e::pause(10);
         }
-        return false;
     }
 
     // Escape, then the password once the prompt is up, then Return.
@@ -260,18 +262,20 @@ TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen)
     const auto saver = startSaver();
     ASSERT_TRUE(keyboardTakenWithin(10000));
     typePassword("wrong");
+    const auto wrongAt = std::chrono::steady_clock::now();
     // The notice takes no answer until the wait after a wrong password (2 s)
-    // is over: Return until it goes, and the prompt with it. The first,
-    // sent at once, finds it held.
-    int returns = 0;
+    // is over: a Return at once leaves it up; one after that wait ends it,
+    // and the prompt with it. Each Return is given long enough to show, so
+    // none goes on to a saver without a prompt.
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
+    std::this_thread::sleep_until(wrongAt + std::chrono::milliseconds(2100));
+    EXPECT_TRUE(promptShownWithin(true, 0)) << "the wait after a wrong password was not kept";
     bool noticeGone = false;
-    while (returns < 40 && !noticeGone) {
+    for (int attempt = 0; attempt < 10 && !noticeGone; ++attempt) {
         EXPECT_EQ(xdotool({"key", "Return"}), 0);
-        ++returns;
-        noticeGone = promptShownWithin(false, 300);
+        noticeGone = promptShownWithin(false, 1500);
     }
     ASSERT_TRUE(noticeGone);
-    EXPECT_GT(returns, 1);
     EXPECT_FALSE(other_->canGrabKeyboard());
 
     EXPECT_EQ(xdotool({"key", "Escape"}), 0);
