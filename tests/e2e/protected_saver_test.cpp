@@ -214,10 +214,22 @@ TEST_F(ProtectedSaverOnX, ARunThatTakesOverGoesOnWithTheWaitItIsGiven) {
     ::close(connection);
 
     ASSERT_TRUE(keyboardTakenWithin(10000));
-    typePassword("secret");
+    EXPECT_EQ(xdotool({"key", "Escape"}), 0);
+    ASSERT_TRUE(promptShownWithin(true));
+    EXPECT_EQ(xdotool({"type", "secret"}), 0);
+    const int promptFace = other_->pixelsOfColour(kButtonFace);
+    EXPECT_EQ(xdotool({"key", "Return"}), 0);
     ::close(ends[0]);
-    // Held, not closed: it has to be killed after that time.
-    EXPECT_EQ(saver.waitForExit(2000), e2e::kTimedOut);
+    // Held, not closed: the notice comes up over the prompt, which a taken
+    // password would have ended.
+    bool noticeUp = false;
+    for (int waited = 0; waited < 10000 && !noticeUp; waited += 10) {
+        const int face = other_->pixelsOfColour(kButtonFace);
+        noticeUp = face > 1000 && face != promptFace;
+        e2e::pause(10);
+    }
+    EXPECT_TRUE(noticeUp);
+    EXPECT_TRUE(saver.running());
 }
 
 // The end signals end the saver and its watchdog alike.
