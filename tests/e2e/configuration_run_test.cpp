@@ -114,12 +114,14 @@ class ConfigurationAtAnyDpi : public e2e::XDisplayTest {
         return std::make_unique<e2e::Process>(argv, env);
     }
 
+    // Polled often: xdotool's --sync looks only every half second.
     std::optional<e2e::XWindowPlace> dialogOnceShown() {
-        if (xdotool({"search", "--sync", "--onlyvisible", "--name", kTitle}) != 0)
-            return std::nullopt;
-        for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle")) {
-            if (w.name == kTitle)
-                return w;
+        for (int waited = 0; waited < 15000; waited += 10) {
+            for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle")) {
+                if (w.name == kTitle)
+                    return w;
+            }
+            e2e::pause(10);
         }
         return std::nullopt;
     }
