@@ -331,10 +331,11 @@ TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInh
             looks += line == "due in 1000 ms";
         return looks;
     };
-    for (int attempt = 0; attempt < 600 && looksWithoutIdleTime() < 3; ++attempt)
+    for (int attempt = 0;
+         attempt < 600 && looksWithoutIdleTime() < 3 && watcher->children().empty(); ++attempt)
         e2e::pause(50);
-    ASSERT_GE(looksWithoutIdleTime(), 3) << "the watcher did not look at the idle time";
     ASSERT_TRUE(watcher->children().empty()) << "the saver started while idling was inhibited";
+    ASSERT_GE(looksWithoutIdleTime(), 3) << "the watcher did not look at the idle time";
     ASSERT_EQ(sway_->swaymsg({"[app_id=foot]", "inhibit_idle", "none"}), 0);
     EXPECT_TRUE(logoCentred(outputOnce("HEADLESS-1", logoCentred)));
     watcher->signal(SIGTERM);
