@@ -321,9 +321,9 @@ TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInh
     const auto watcher = start(
         {"--watch"}, {"VANTELLE_WATCH_TRACE=" + trace.string(), "DBUS_SESSION_BUS_ADDRESS",
                       "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_.path() / "none").string()});
-    // Three looks that find no idle time span two seconds from the start of
-    // its watch: the compositor's notice and the delay (a second each) have
-    // passed, and an idle time that grew would have made the saver due.
+    // Three looks that find no idle time span two seconds: an idle seat is
+    // told after one (the compositor's notice, as long as the delay), which
+    // makes the saver due; the third look leaves the compositor a second more.
     const auto looksWithoutIdleTime = [&] {
         std::ifstream in(trace);
         int looks = 0;
