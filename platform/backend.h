@@ -68,7 +68,9 @@ class Backend {
     virtual ~Backend() = default;
 
     virtual SIZE screenSize() = 0;
-    // The screen in 32-bit XRGB; rects name what changed since the last call.
+    // The screen in 32-bit XRGB, read during the call only (the layer makes
+    // it again when the screen changes size); rects name what changed since
+    // the last call.
     virtual void present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<RECT>& changed) = 0;
     // Next input event, if one is waiting.

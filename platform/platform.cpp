@@ -11,7 +11,19 @@
 
 namespace platform {
 
+namespace {
+
+int dpi = kBaseDpi;
+
+int dpiOf(Backend* backend) {
+    return backend != nullptr ? std::clamp(backend->logicalDpi(), kBaseDpi / 2, kBaseDpi * 5)
+                              : kBaseDpi;
+}
+
+}  // namespace
+
 void reset() {
+    dpi = dpiOf(backend());
     sound::reset();
     user::reset();
     gdi::reset();
@@ -20,15 +32,8 @@ void reset() {
     clearFaults();
 }
 
-namespace {
-
-int dpi = kBaseDpi;
-
-}  // namespace
-
 void start(Backend& backend) {
     setBackend(&backend);
-    dpi = std::clamp(backend.logicalDpi(), kBaseDpi / 2, kBaseDpi * 5);
     reset();
 }
 

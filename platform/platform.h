@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Every module as at the start of a run: no windows, files, blocks, drawing
-// objects, timers, sound or saver locks, the default drives, and no injected
-// faults.
+// Every module as at the start of a run on the current backend (at its DPI;
+// kBaseDpi without one): no windows, files, blocks, drawing objects, timers,
+// sound or saver locks, the default drives, and no injected faults.
 void reset();
 
 // Makes backend the layer's backend, then resets every module, so those that
@@ -16,8 +16,8 @@ void reset();
 void start(Backend& backend);
 
 constexpr int kBaseDpi = 96;  // what every size of the layer is given for
-// The backend's logical DPI, read once at start (kBaseDpi before), held to
-// what fonts can be made at.
+// The backend's logical DPI, read at each start and reset (kBaseDpi without
+// a backend), held to what fonts can be made at.
 int logicalDpi();
 // Pixels given at kBaseDpi, at the logical DPI.
 int scaledForDpi(int pixels);

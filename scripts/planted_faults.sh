@@ -22,7 +22,8 @@ restore() {
 trap restore EXIT
 
 # plant NAME FILE FROM TO TARGET TEST_BINARY GTEST_FILTER
-# FROM is a line of FILE, TO the line that replaces it (fixed strings).
+# FROM is a line of FILE (or a few, where one is not unique), TO what
+# replaces it (fixed strings).
 plant() {
   local name=$1 from=$3 to=$4 target=$5 binary=$6 filter=$7
   file=$2
@@ -91,6 +92,12 @@ plant "sdl backend: a key held since before the window showed ends the saver" \
   "            if (keyPresses_.pressed(event.key))" \
   "            if (keyPresses_.pressed(event.key) || true)" \
   vantelle tests/e2e/e2e_tests "DesktopSaverOnX.AKeyHeld*"
+
+plant "x11 grab: FocusOut of the cover reaches SDL" \
+  backends/sdl/x11_grab.cpp \
+  $'                filter.takenAway = true;\n            return False;' \
+  $'                filter.takenAway = true;\n            return True;' \
+  backends_tests tests/backends/backends_tests "SdlBackendOnX.AnotherClientTakingTheFocus*"
 
 # Whatever was planted last is out again: rebuild what the faults touched.
 cmake --build "$build" >/dev/null

@@ -156,24 +156,24 @@ ParseResult parseHostOptions(std::vector<std::string> arguments) {
             options.help = true;
         } else if (a == "--watch") {
             options.watch = true;
-        } else if (auto v = valueOf(a, "screen")) {
-            if (!parseScreenSize(*v, options.screenWidth, options.screenHeight)) {
+        } else if (auto size = valueOf(a, "screen")) {
+            if (!parseScreenSize(*size, options.screenWidth, options.screenHeight)) {
                 return bad("expected WxH");
             }
-        } else if (auto v = valueOf(a, "root")) {
-            if (v->empty())
+        } else if (auto folder = valueOf(a, "root")) {
+            if (folder->empty())
                 return bad("expected a folder");
-            options.root = *v;
-        } else if (auto v = valueOf(a, "script")) {
-            if (v->empty())
+            options.root = *folder;
+        } else if (auto scriptFile = valueOf(a, "script")) {
+            if (scriptFile->empty())
                 return bad("expected a file");
-            options.script = *v;
-        } else if (auto v = valueOf(a, "clock")) {
-            if (std::tm local{}; !readClockText(*v, local))
+            options.script = *scriptFile;
+        } else if (auto clockText = valueOf(a, "clock")) {
+            if (std::tm local{}; !readClockText(*clockText, local))
                 return bad("expected YYYY-MM-DDTHH:MM:SS");
-            options.clock = *v;
-        } else if (auto v = valueOf(a, "monitors")) {
-            auto monitors = screen::parseMonitors(*v);
+            options.clock = *clockText;
+        } else if (auto layout = valueOf(a, "monitors")) {
+            auto monitors = screen::parseMonitors(*layout);
             if (!monitors)
                 return bad("expected WxH+X+Y,...");
             options.monitors = std::move(*monitors);
@@ -181,25 +181,25 @@ ParseResult parseHostOptions(std::vector<std::string> arguments) {
             (a == "--x11" ? options.x11 : options.wayland) = true;
             if (options.x11 && options.wayland)
                 return bad("not with both --x11 and --wayland");
-        } else if (auto v = valueOf(a, "output")) {
-            if (v->empty())
+        } else if (auto outputName = valueOf(a, "output")) {
+            if (outputName->empty())
                 return bad("expected an output's name");
-            options.output = *v;
-        } else if (auto v = valueOf(a, "clock-ms")) {
+            options.output = *outputName;
+        } else if (auto msText = valueOf(a, "clock-ms")) {
             std::uint32_t ms = 0;
-            if (!parseMilliseconds(*v, ms))
+            if (!parseMilliseconds(*msText, ms))
                 return bad("expected milliseconds from 0 to 4294967295");
             options.clockMs = ms;
-        } else if (auto v = valueOf(a, "dpi")) {
+        } else if (auto dpiText = valueOf(a, "dpi")) {
             std::uint32_t dpi = 0;
-            if (!parseMilliseconds(*v, dpi) || dpi < screen::kMinimumDpi ||
+            if (!parseMilliseconds(*dpiText, dpi) || dpi < screen::kMinimumDpi ||
                 dpi > screen::kMaximumDpi)
                 return bad("expected dots per inch from 48 to 480");
             options.dpi = static_cast<int>(dpi);
-        } else if (auto v = valueOf(a, "sound-log")) {
-            if (v->empty())
+        } else if (auto logFile = valueOf(a, "sound-log")) {
+            if (logFile->empty())
                 return bad("expected a file");
-            options.soundLog = *v;
+            options.soundLog = *logFile;
         } else {
             return bad("unknown option");
         }

@@ -21,14 +21,23 @@ bool WindowSurfacePresenter::open(SDL_Window* window) {
     return true;
 }
 
+// The part of rect on the frame; empty when none is.
+SDL_Rect WindowSurfacePresenter::onFrame(const RECT& rect) const {
+    const int left = std::max(0, static_cast<int>(rect.left));
+    const int top = std::max(0, static_cast<int>(rect.top));
+    const int right = std::min(static_cast<int>(rect.right), width_);
+    const int bottom = std::min(static_cast<int>(rect.bottom), height_);
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
 // The part of rect (in the frame) on both the frame and the surface, in the
 // frame's coordinates; empty when none is.
 SDL_Rect WindowSurfacePresenter::onBoth(const SDL_Surface& surface, const RECT& rect) const {
-    const int left = std::max({0, static_cast<int>(rect.left), -originX_});
-    const int top = std::max({0, static_cast<int>(rect.top), -originY_});
-    const int right = std::min({static_cast<int>(rect.right), width_, surface.w - originX_});
-    const int bottom = std::min({static_cast<int>(rect.bottom), height_, surface.h - originY_});
-    return SDL_Rect{left, top, right - left, bottom - top};
+    const SDL_Rect inFrame = onFrame(rect);
+    const SDL_Rect surfaceInFrame{-originX_, -originY_, surface.w, surface.h};
+    SDL_Rect both{};
+    SDL_IntersectRect(&inFrame, &surfaceInFrame, &both);
+    return both;
 }
 
 SDL_Rect WindowSurfacePresenter::onSurface(const SDL_Rect& area) const {
@@ -36,7 +45,7 @@ SDL_Rect WindowSurfacePresenter::onSurface(const SDL_Rect& area) const {
 }
 
 void WindowSurfacePresenter::copy(SDL_Surface& surface, const SDL_Rect& area) const {
-    const std::uint32_t* from = pixels_ + static_cast<std::size_t>(area.y) * width_ + area.x;
+    const std::uint32_t* from = frame_.data() + static_cast<std::size_t>(area.y) * width_ + area.x;
     const SDL_Rect placed = onSurface(area);
     auto* to = static_cast<std::uint8_t*>(surface.pixels) +
                static_cast<std::size_t>(placed.y) * surface.pitch +
@@ -56,14 +65,30 @@ void WindowSurfacePresenter::putWhole(SDL_Surface& surface) {
     SDL_UpdateWindowSurface(window_);
 }
 
-void WindowSurfacePresenter::present(const std::uint32_t* pixels, int width, int height,
-                                     const std::vector<RECT>& changed) {
-    if (window_ == nullptr || pixels == nullptr) {
+// A frame of another size is kept whole, whatever it names as changed.
+void WindowSurfacePresenter::keep(const std::uint32_t* pixels, int width, int height,
+                                  const std::vector<RECT>& changed) {
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        frame_.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
         return;
     }
-    pixels_ = pixels;
-    width_ = width;
-    height_ = height;
+    for (const RECT& rect : changed) {
+        const SDL_Rect area = onFrame(rect);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * width_ + area.x;
+            std::copy_n(pixels + start, area.w, frame_.begin() + start);
+        }
+    }
+}
+
+void WindowSurfacePresenter::present(const std::uint32_t* pixels, int width, int height,
+                                     const std::vector<RECT>& changed) {
+    if (window_ == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    keep(pixels, width, height, changed);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         return;
@@ -99,7 +124,7 @@ void WindowSurfacePresenter::redraw() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == surface_) {
         SDL_UpdateWindowSurface(window_);
-    } else if (surface != nullptr && pixels_ != nullptr) {
+    } else if (surface != nullptr && !frame_.empty()) {
         putWhole(*surface);
     }
 }

@@ -21,9 +21,9 @@ class WindowSurfacePresenter {
 
     // Black on the window; false with SDL's error set when it has no surface.
     bool open(SDL_Window* window);
-    // pixels is the layer's whole frame, XRGB, width pixels to a row; it
-    // stays where it is between calls, so that a new surface (the window was
-    // resized) can be filled from it whole.
+    // pixels is the layer's whole frame, XRGB, width pixels to a row, read
+    // during the call only: what it names as changed is kept, so that a new
+    // surface (the window was resized) can be filled whole between presents.
     void present(const std::uint32_t* pixels, int width, int height,
                  const std::vector<RECT>& changed);
     // The display lost the window's pixels (an expose): puts the surface again.
@@ -34,6 +34,8 @@ class WindowSurfacePresenter {
     void placeFrameAt(int x, int y);
 
   private:
+    void keep(const std::uint32_t* pixels, int width, int height, const std::vector<RECT>& changed);
+    SDL_Rect onFrame(const RECT& rect) const;
     SDL_Rect onBoth(const SDL_Surface& surface, const RECT& rect) const;
     SDL_Rect onSurface(const SDL_Rect& area) const;
     void copy(SDL_Surface& surface, const SDL_Rect& area) const;
@@ -41,7 +43,9 @@ class WindowSurfacePresenter {
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the one the last present filled
-    const std::uint32_t* pixels_ = nullptr;
+    // The frame as the presents so far made it: the caller's may be made
+    // again (the screen changed size) before the next present comes.
+    std::vector<std::uint32_t> frame_;
     int width_ = 0;
     int height_ = 0;
     int originX_ = 0;  // the frame's place in the window

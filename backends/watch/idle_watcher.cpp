@@ -54,7 +54,9 @@ std::optional<unsigned long> msSince(std::optional<SaverProcess::Clock::time_poi
 // For tests: VANTELLE_WATCH_TRACE names a file that gets a line for each
 // turn of the loop that starts no saver, so that a test can see the watcher
 // pass the moment a saver was due, or read a timeout, without waiting out a
-// time of its own.
+// time of its own; and one once an Unlock has been followed (stop() has
+// waited for the saver's end), after which a saver that still runs has
+// outlasted it.
 using TraceFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 TraceFile openTrace() {
@@ -127,7 +129,10 @@ int runWatcher(const std::string& lockDisplayName, bool waylandAllowed) {
     while (!session::endSignalled()) {
         int waitMs = longestWaitMs;
         bus.dispatch();
-        followRequests(bus.takeRequests(), saver, arguments, lockDisplayName);
+        const BusRequests asked = bus.takeRequests();
+        followRequests(asked, saver, arguments, lockDisplayName);
+        if (asked.unlock)
+            trace(traceFile, "unlock followed");
         if (!saver.running()) {
             const bool refused = saver.lastExitCode() == session::kExitRefusedUnsafe;
             if (refused && !refusalLogged) {

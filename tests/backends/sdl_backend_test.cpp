@@ -15,6 +15,10 @@
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/support/temp_root.h"
 
+// After GoogleTest's headers: Xlib's macros clash with its names.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 namespace {
 
 bool sdlOpened = false;
@@ -98,6 +102,16 @@ class SdlBackendOnX : public e2e::XDisplayTest {
             e2e::pause(10);
         }
         return events;
+    }
+
+    // SDL reads the events its connection has been sent so far, as any poll
+    // of the saver's does (a round trip brings them all in first).
+    static void sdlReadsEventsSoFar(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+        XSync(info.info.x11.display, False);
+        SDL_PumpEvents();
     }
 
     testing_support::TempRoot folder_;
@@ -204,6 +218,24 @@ TEST_F(SdlBackendOnX, TheWheelComesAsNotchesWhereThePointerIs) {
         EXPECT_EQ(raw[0].x, 50);
         EXPECT_EQ(raw[0].y, 60);
     }
+}
+
+// SDL lets go of both grabs of its connection when it sees its window lose
+// the focus, so a saver would free the keyboard whenever another client
+// moved the focus. Between SDL reading the FocusOut and the saver taking the
+// focus back, another client asks for the input.
+TEST_F(SdlBackendOnX, AnotherClientTakingTheFocusLeavesTheGrabsHeld) {
+    ASSERT_TRUE(connectClient());
+    backend_->grabInput(true);
+    SDL_Window* const cover = SDL_GetKeyboardFocus();
+    ASSERT_NE(cover, nullptr);
+    ASSERT_FALSE(other_->canGrabKeyboard());
+    other_->showWindow(0, 0, 10, 10);
+    other_->focusOwnWindow();
+    sdlReadsEventsSoFar(cover);
+    EXPECT_EQ(SDL_GetKeyboardFocus(), cover);
+    EXPECT_FALSE(other_->canGrabKeyboard());
+    EXPECT_FALSE(other_->canGrabPointer());
 }
 
 // Nothing to hear on the dummy audio driver: this is for the sanitizers,

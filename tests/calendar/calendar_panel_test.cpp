@@ -76,6 +76,10 @@ TEST(PanelPlacement, ABiggerSystemFontEnlargesThePanelInProportion) {
         EXPECT_EQ(panelLayout.weekdayCells[6].top, 36 * f);
     }
     panelLayout.reset();
+    // The run at 192 dpi has ended: what follows it measures at 96.
+    Picture after{};
+    placePanel(after, 700, 480);
+    EXPECT_EQ(after.width, 168);
 }
 
 TEST(PanelText, TimeLineIsOnTheTwelveHourClock) {

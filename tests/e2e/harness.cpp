@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,7 +136,9 @@ RunResult runHeadlessSaver(const std::string& root, const std::string& script,
     std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"), "--headless", "--root=" + root,
                                      "--script=" + scriptPath};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProgram(argv, {"XDG_CONFIG_HOME=" + root + "/config"});
+    const std::string runtime = root + "/runtime";
+    ::mkdir(runtime.c_str(), 0700);
+    return runProgram(argv, {"XDG_CONFIG_HOME=" + root + "/config", "XDG_RUNTIME_DIR=" + runtime});
 }
 
 Process::Process(const std::vector<std::string>& argv,

@@ -26,9 +26,10 @@ RunResult runProgram(const std::vector<std::string>& argv,
                      const std::string& folder = "", int timeoutMs = 60000);
 
 // The saver's executable (VANTELLE_BINARY) run headless on the drives below
-// root with script, written to ROOT/run.script, and ROOT/config for the
-// user's configuration folder; the arguments follow the host's own (more
-// host options, then the program's command line).
+// root with script, written to ROOT/run.script, ROOT/config for the user's
+// configuration folder and ROOT/runtime for the runtime folder (where its
+// saver lock goes); the arguments follow the host's own (more host options,
+// then the program's command line).
 RunResult runHeadlessSaver(const std::string& root, const std::string& script,
                            const std::vector<std::string>& arguments);
 

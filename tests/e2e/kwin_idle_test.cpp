@@ -59,7 +59,7 @@ TEST(WatcherOnKWin, StartsTheSaverAfterTheDelayThroughExtIdleNotify) {
     ASSERT_TRUE(fs::exists(runtime / "kwin-test")) << readText(root.path() / "kwin.log");
 
     root.writeFile("c/windows/system.ini", "[boot]\nscrnsave.exe=C:\\WINDOWS\\vantelle.scr\n");
-    root.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=3\n");
+    root.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=1\n");
     std::vector<std::string> env = session;
     env.insert(env.end(), {"WAYLAND_DISPLAY=kwin-test", "WAYLAND_DEBUG=1",
                            "LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"});

@@ -136,7 +136,7 @@ TEST(SaverRun, AScriptThatEndsWithADialogOpenEndsWithTwoAndSaysSo) {
 }
 
 // The lock file of the saver on the headless display of root, in the
-// runtime folder the tests are given.
+// runtime folder its runs are given.
 std::filesystem::path saverLockFile(const TempRoot& root) {
     std::string name = "headless" + root.path().string();
     for (char& c : name) {
@@ -144,8 +144,7 @@ std::filesystem::path saverLockFile(const TempRoot& root) {
             c = '_';
         }
     }
-    return std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "vantelle" /
-           ("saver-" + name + ".lock");
+    return root.path() / "runtime" / "vantelle" / ("saver-" + name + ".lock");
 }
 
 // The lock another saver of the same display holds.

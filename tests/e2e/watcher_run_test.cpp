@@ -143,14 +143,16 @@ TEST_F(WatcherOnX, StartsTheSaverAfterTheTimeoutOfIdleTimeAndAgainAfterItEnds) {
     setTimeout(600);
     const auto watcher = startWatcher();
     moveMouse(10, 10);
-    setTimeout(3);
+    // The watcher looks at least once a second: one that did not wait for
+    // the idle time would start within a second, well before two.
+    setTimeout(2);
     const int firstStart = msUntilSaverStarts(*watcher);
-    EXPECT_GE(firstStart, 2000);
+    EXPECT_GE(firstStart, 1500);
     EXPECT_NE(firstStart, -1);
 
     ASSERT_TRUE(endSaverByMoving(*watcher));
     const int secondStart = msUntilSaverStarts(*watcher);
-    EXPECT_GE(secondStart, 2000);
+    EXPECT_GE(secondStart, 1500);
     EXPECT_NE(secondStart, -1);
 }
 
@@ -319,6 +321,7 @@ class WatcherOnBus : public WatcherOnX {
         argv.insert(argv.end(), command.begin(), command.end());
         std::vector<std::string> env = busEnvironment();
         env.push_back("LOG=" + (root_.path() / "watcher.log").string());
+        env.push_back("VANTELLE_WATCH_TRACE=" + tracePath());
         auto watcher = std::make_unique<e2e::Process>(argv, env);
         EXPECT_TRUE(
             within(kPatienceMs, [&] { return other_->selectionOwned("_VANTELLE_WATCHER"); }));
@@ -357,6 +360,7 @@ class WatcherOnBus : public WatcherOnX {
 };
 
 TEST_F(WatcherOnBus, AnInhibitionHoldsTheSaverOffUntilItsHolderLeavesTheBus) {
+    setTimeout(600);  // until the inhibition is held
     const auto watcher = startWatcherOnBuses();
     ASSERT_TRUE(session_->ownedWithin(kScreenSaver, kPatienceMs));
     const std::string signals = (root_.path() / "signals").string();
@@ -368,7 +372,8 @@ TEST_F(WatcherOnBus, AnInhibitionHoldsTheSaverOffUntilItsHolderLeavesTheBus) {
     const std::string cookie = root_.readFile("cookie");
     // Only its holder can end it.
     EXPECT_NE(callScreenSaver("UnInhibit", {cookie}).exitCode, 0);
-    e2e::pause(7000);  // more than twice the timeout
+    setTimeout(1);
+    ASSERT_TRUE(heldBackTwice());
     EXPECT_FALSE(saverRuns(*watcher));
     EXPECT_EQ(callScreenSaver("GetActive").errors, "(false,)\n");
 
@@ -505,7 +510,7 @@ TEST_F(WatcherWithLogind, AProtectedSaverHoldsTheLockedHintAndOutlastsUnlock) {
     ASSERT_TRUE(within(kPatienceMs, [&] { return saverRuns(*watcher); }));
     EXPECT_TRUE(within(kPatienceMs, [&] { return logind_->lockedHint(); }));
     unlockSession();
-    e2e::pause(2000);
+    ASSERT_TRUE(traced([](const std::string& line) { return line == "unlock followed"; }));
     ASSERT_TRUE(saverRuns(*watcher));
     ::kill(watcher->children().front(), SIGTERM);
     EXPECT_TRUE(within(kPatienceMs, [&] { return !logind_->lockedHint(); }));
@@ -526,8 +531,8 @@ TEST_F(WatcherWithLogind, SleepWaitsUntilTheSaverCoversTheScreen) {
 TEST_F(WatcherWithLogind, AnIdleInhibitorHoldsTheSaverOff) {
     logind_->setBlockInhibited("sleep:idle");
     const auto watcher = startWatcherOnLogind();
-    setTimeout(3);
-    e2e::pause(7000);  // more than twice the timeout
+    setTimeout(1);
+    ASSERT_TRUE(heldBackTwice());
     EXPECT_FALSE(saverRuns(*watcher));
     logind_->setBlockInhibited("sleep");
     EXPECT_NE(msUntilSaverStarts(*watcher), -1);

@@ -78,7 +78,8 @@ class WaylandSaver : public testing::Test {
         ASSERT_TRUE(sway_->running()) << "headless sway did not start";
     }
 
-    std::unique_ptr<e2e::Process> start(const std::vector<std::string>& arguments) {
+    std::unique_ptr<e2e::Process> start(const std::vector<std::string>& arguments,
+                                        const std::vector<std::string>& moreEnvironment = {}) {
         std::vector<std::string> argv = {std::getenv("VANTELLE_BINARY"),
                                          "--root=" + root_.path().string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -88,6 +89,7 @@ class WaylandSaver : public testing::Test {
             {"LSAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
              "HOME=" + root_.path().string(), "XDG_DATA_HOME=" + (root_.path() / "data").string(),
              "XDG_CONFIG_HOME=" + (root_.path() / "config").string(), "XSCREENSAVER_WINDOW"});
+        env.insert(env.end(), moreEnvironment.begin(), moreEnvironment.end());
         return std::make_unique<e2e::Process>(argv, env);
     }
 
@@ -305,7 +307,7 @@ TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInh
     if (!e2e::installed("foot"))
         GTEST_SKIP() << "foot is missing (scripts/setup.sh)";
     root_.writeFile("c/windows/system.ini", "[boot]\nscrnsave.exe=C:\\WINDOWS\\vantelle.scr\n");
-    root_.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=3\n");
+    root_.writeFile("c/windows/win.ini", "[windows]\nScreenSaveTimeOut=1\n");
     const std::string ready = sway_->sharedFolder() + "/ready";
     ASSERT_EQ(sway_->swaymsg({"exec", "foot sh -c 'touch " + ready + "; exec sleep 60'"}), 0);
     for (int attempt = 0; attempt < 200 && !std::filesystem::exists(ready); ++attempt)
@@ -313,15 +315,27 @@ TEST_F(WaylandSaver, TheWatcherStartsTheSaverAfterTheDelayButNotWhileIdlingIsInh
     ASSERT_TRUE(std::filesystem::exists(ready)) << "the terminal did not start";
     ASSERT_TRUE(windowShown("foot"));
     ASSERT_EQ(sway_->swaymsg({"[app_id=foot]", "inhibit_idle", "open"}), 0);
-    const auto watcher = start({"--watch"});
-    // Twice the delay with idling inhibited: no saver.
-    for (int waited = 0; waited < 6000; waited += 250) {
-        headless::Screenshot shot;
-        ASSERT_TRUE(sway_->capture("HEADLESS-1", shot));
-        ASSERT_FALSE(logoCentred(shot)) << "the saver started while idling was inhibited";
-        e2e::pause(250);
-    }
-    ASSERT_TRUE(watcher->running());
+    // No bus to wake the watcher between its looks at the idle time: with
+    // the delay a second away they are a second apart.
+    const std::filesystem::path trace = root_.path() / "watch.trace";
+    const auto watcher = start(
+        {"--watch"}, {"VANTELLE_WATCH_TRACE=" + trace.string(), "DBUS_SESSION_BUS_ADDRESS",
+                      "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + (root_.path() / "none").string()});
+    // Three looks that find no idle time span two seconds: an idle seat is
+    // told after one (the compositor's notice, as long as the delay), which
+    // makes the saver due; the third look leaves the compositor a second more.
+    const auto looksWithoutIdleTime = [&] {
+        std::ifstream in(trace);
+        int looks = 0;
+        for (std::string line; std::getline(in, line);)
+            looks += line == "due in 1000 ms";
+        return looks;
+    };
+    for (int attempt = 0;
+         attempt < 600 && looksWithoutIdleTime() < 3 && watcher->children().empty(); ++attempt)
+        e2e::pause(50);
+    ASSERT_TRUE(watcher->children().empty()) << "the saver started while idling was inhibited";
+    ASSERT_GE(looksWithoutIdleTime(), 3) << "the watcher did not look at the idle time";
     ASSERT_EQ(sway_->swaymsg({"[app_id=foot]", "inhibit_idle", "none"}), 0);
     EXPECT_TRUE(logoCentred(outputOnce("HEADLESS-1", logoCentred)));
     watcher->signal(SIGTERM);

@@ -37,8 +37,8 @@ void HeadlessPlatform::restartAtDpi(int dpi) {
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-    platform::reset();
     platform::setBackend(nullptr);
+    platform::reset();
 }
 
 bool HeadlessPlatform::runFor(std::uint32_t ms) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel/kernel_fixture.h"
@@ -73,7 +71,7 @@ TEST_F(DriveViewTest, KeptListingsShowEveryChangeOfTheFolder) {
     EXPECT_EQ(listing(), (Names{"a.bmp"}));
     root.writeFile("c/pics/b.bmp", "b");
     EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    waitUntilSettled("c/pics");
     EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp"}));
     root.writeFile("c/pics/Long Name.bmp", "c");
     EXPECT_EQ(listing(), (Names{"a.bmp", "b.bmp", "longna~1.bmp"}));

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
@@ -317,7 +316,7 @@ TEST_F(ProfileTest, ReadsSeeEveryRewriteByAnotherProgram) {
     EXPECT_EQ(value(), "2");
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", "vantelle.ini"));
     EXPECT_EQ(value(), "3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    waitUntilSettled(iniPath);
     EXPECT_EQ(value(), "3");
     root.writeFile(iniPath, "[S]\nk=4\n");
     EXPECT_EQ(value(), "4");

@@ -10,6 +10,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/relaunch.h"
 #include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/environment_setting.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ TEST_F(TasksTest, TheLockProbeTellsWhetherAnyProcessHoldsTheLockAndLeavesItFree)
 }
 
 TEST_F(TasksTest, TheSaverLockGoesToTheRuntimeFolderAndItsFileWithItsRelease) {
-    ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+    const std::filesystem::path runtime = root.path() / "run";
+    std::filesystem::create_directory(runtime);
+    const testing_support::EnvironmentSetting runtimeFolder("XDG_RUNTIME_DIR", runtime.string());
     const std::string display = displayName(11);
     ASSERT_TRUE(kernel::acquireSaverLock(display));
     std::string fileName = "saver-" + display + ".lock";
