@@ -23,7 +23,7 @@ constexpr char kSaverTitle[] = "^Vantelle$";
 class DemonstrationOnX : public e2e::XDisplayTest {
   protected:
     void SetUp() override {
-        if (!requireTools() || !startDisplay(640, 480))
+        if (!requireTools() || !startDisplay(640, 480) || !connectClient())
             return;
         root_.writeFile("c/vantelle/a.jpg",
                         picture_files::makeJpeg(32, 24, picture_files::gradientPhoto(32, 24)));
@@ -38,6 +38,16 @@ class DemonstrationOnX : public e2e::XDisplayTest {
                         "XDG_CURRENT_DESKTOP=openbox"};
     }
 
+    // Polled often: xdotool's --sync looks only every half second.
+    bool shownWithin(const std::string& title, int waitMs) {
+        for (int waited = 0; waited < waitMs; waited += 10) {
+            if (other_->windowShown(title))
+                return true;
+            e2e::pause(10);
+        }
+        return other_->windowShown(title);
+    }
+
     bool saverShown() { return xdotool({"search", "--onlyvisible", "--name", kSaverTitle}) == 0; }
 
     TempRoot root_;
@@ -50,13 +60,13 @@ TEST_F(DemonstrationOnX, SavesTheOptionsAndStartsASaverRunWhileTheDialogStaysOpe
     e2e::Process program({std::getenv("VANTELLE_BINARY"), "--root=" + root_.path().string(), "/c"},
                          environment_);
     ASSERT_TRUE(program.started());
-    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", kDialogTitle}), 0);
+    ASSERT_TRUE(shownWithin(kDialogTitle, 10000));
     ASSERT_TRUE(waitForFocus(kDialogTitle));
     // Eight tabs from the collection list to Audio, which Space checks.
     ASSERT_EQ(xdotool({"key", "--delay", "50", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
                        "Tab", "space", "alt+d"}),
               0);
-    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--name", kSaverTitle}, 20000), 0);
+    ASSERT_TRUE(shownWithin("Vantelle", 20000));
 
     const std::string ini = root_.readFile("c/windows/vantelle.ini");
     EXPECT_NE(ini.find("\nImage Directory=c:\\vantelle\n"), std::string::npos) << ini;
