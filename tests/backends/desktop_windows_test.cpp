@@ -137,11 +137,8 @@ class DesktopWindowsUnderOpenbox : public e2e::XDisplayTest {
                         "XDG_CONFIG_HOME=" + (folder_.path() / "config").string(),
                         "XDG_CACHE_HOME=" + (folder_.path() / "cache").string(),
                         "XDG_DATA_HOME=" + (folder_.path() / "data").string()};
-        manager_ = std::make_unique<e2e::Process>(
-            std::vector<std::string>{"openbox", "--sm-disable"}, environment_);
-        for (int attempt = 0; attempt < 200 && !other_->windowManagerRunning(); ++attempt)
-            e2e::pause(50);
-        ASSERT_TRUE(other_->windowManagerRunning());
+        manager_ = e2e::startOpenbox(environment_, (folder_.path() / "openbox-ready").string());
+        ASSERT_TRUE(manager_);
         std::filesystem::create_directories(folder_.path() / "c");
         program_ = std::make_unique<e2e::Process>(
             std::vector<std::string>{DESKTOP_BINARY, "--root=" + folder_.path().string(), "/c"},

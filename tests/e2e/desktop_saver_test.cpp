@@ -185,7 +185,9 @@ TEST_F(DesktopSaverOnX, UnderAWindowManagerKeysTypedIntoANewWindowReachTheSaver)
         GTEST_SKIP() << "openbox is missing (scripts/setup.sh)";
     startDisplayWithClient(640, 480);
     protect();
-    e2e::Process manager({"openbox", "--sm-disable"}, environment(display_->name()));
+    const auto manager =
+        e2e::startOpenbox(environment(display_->name()), (root_.path() / "openbox-ready").string());
+    ASSERT_TRUE(manager);
     const auto saver = start({"/s"});
     ASSERT_TRUE(keyboardTakenWithin(10000));
     other_->showWindow(20, 20, 200, 100);

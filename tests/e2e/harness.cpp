@@ -70,6 +70,20 @@ bool installed(const std::string& tool) {
     return runProgram({"sh", "-c", "command -v \"$0\" >/dev/null", tool}).exitCode == 0;
 }
 
+std::unique_ptr<Process> startOpenbox(const std::vector<std::string>& extraEnvironment,
+                                      const std::string& readyMark) {
+    auto manager =
+        std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable", "--startup",
+                                                           "touch '" + readyMark + "'"},
+                                  extraEnvironment);
+    for (int waited = 0; waited < 10000; waited += 10) {
+        if (::access(readyMark.c_str(), F_OK) == 0)
+            return manager;
+        pause(10);
+    }
+    return nullptr;
+}
+
 bool waitForXFocus(const std::string& display, const std::string& title) {
     const std::string check = "test \"$(xdotool getwindowfocus getwindowname)\" = \"$0\"";
     for (int attempt = 0; attempt < 200; ++attempt) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,14 @@ bool waitForXFocus(const std::string& display, const std::string& title);
 
 // The X display's root window as import captures it into file, read back.
 bool captureDisplay(const std::string& display, const std::string& file, headless::Screenshot& out);
+
+// openbox with the environment plus extraEnvironment (its DISPLAY among
+// them), once it manages windows; nullptr when it is not within 10 s. A
+// window mapped while it is still starting may never be managed, and never
+// be shown. It runs its startup command only once ready: that command
+// leaves readyMark (a path without quotes in it).
+std::unique_ptr<Process> startOpenbox(const std::vector<std::string>& extraEnvironment,
+                                      const std::string& readyMark);
 
 // Whether a program of that name is on the PATH.
 bool installed(const std::string& tool);

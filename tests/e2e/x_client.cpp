@@ -176,21 +176,6 @@ void XClient::suspendScreenSaver(bool suspend) {
     XSync(display_, False);
 }
 
-bool XClient::windowManagerRunning() {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool found =
-        XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        count > 0;
-    if (data)
-        XFree(data);
-    return found;
-}
-
 namespace {
 
 void collectWindows(Display* display, Window parent, const std::string& className,

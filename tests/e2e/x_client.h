@@ -65,8 +65,6 @@ class XClient {
     // Whether a mapped top-level window has that name; whether the top one does.
     bool windowShown(const std::string& name);
     bool topWindowIs(const std::string& name);
-    // Whether a window manager has announced itself (_NET_SUPPORTING_WM_CHECK).
-    bool windowManagerRunning();
     // The viewable windows, at any depth, whose WM_CLASS class is className.
     std::vector<XWindowPlace> viewableWindowsOfClass(const std::string& className);
     // Gives the root window a background of that colour (0xRRGGBB) and
