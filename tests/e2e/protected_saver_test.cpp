@@ -80,6 +80,19 @@ class ProtectedSaverOnX : public e2e::XDisplayTest {
         return up ? run : -1;
     }
 
+    // Whether the saver's window is on top and holds the keyboard and the
+    // pointer within timeoutMs. A protected saver takes the keyboard first
+    // and shows its window last: a key pressed before then is not its.
+    bool saverHoldsTheInputWithin(int timeoutMs) {
+        for (int waited = 0; waited < timeoutMs; waited += 10) {
+            if (other_->topWindowIs("Vantelle") && !other_->canGrabKeyboard() &&
+                !other_->canGrabPointer())
+                return true;
+            e2e::pause(10);
+        }
+        return false;
+    }
+
     // Whether the password prompt (or the notice over it) shows (shown) or
     // has gone (!shown) within waitMs.
     bool promptShownWithin(bool shown, int waitMs = 10000) {
@@ -213,7 +226,7 @@ TEST_F(ProtectedSaverOnX, ARunThatTakesOverGoesOnWithTheWaitItIsGiven) {
     std::memcpy(&connection, CMSG_DATA(attached), sizeof connection);
     ::close(connection);
 
-    ASSERT_TRUE(keyboardTakenWithin(10000));
+    ASSERT_TRUE(saverHoldsTheInputWithin(10000));
     EXPECT_EQ(xdotool({"key", "Escape"}), 0);
     ASSERT_TRUE(promptShownWithin(true));
     EXPECT_EQ(xdotool({"type", "secret"}), 0);
@@ -245,8 +258,7 @@ TEST_F(ProtectedSaverOnX, AnEndSignalEndsTheSaverAndItsWatchdog) {
 
 TEST_F(ProtectedSaverOnX, HoldsTheKeyboardAndThePointerWhileItRuns) {
     const auto saver = startSaver();
-    ASSERT_TRUE(keyboardTakenWithin(10000));
-    EXPECT_FALSE(other_->canGrabPointer());
+    ASSERT_TRUE(saverHoldsTheInputWithin(10000));
     // Still held a while later.
     e2e::pause(1500);
     EXPECT_FALSE(other_->canGrabKeyboard());
@@ -272,7 +284,7 @@ TEST_F(ProtectedSaverOnX, TakesTheKeyboardOnceAnotherClientLetsGo) {
 
 TEST_F(ProtectedSaverOnX, ClosesOnTheRightPasswordOnlyAndHoldsTheInputUntilThen) {
     const auto saver = startSaver();
-    ASSERT_TRUE(keyboardTakenWithin(10000));
+    ASSERT_TRUE(saverHoldsTheInputWithin(10000));
     typePassword("wrong");
     const auto wrongAt = std::chrono::steady_clock::now();
     // The notice takes no answer until the wait after a wrong password (2 s)
