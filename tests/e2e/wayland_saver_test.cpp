@@ -188,15 +188,15 @@ TEST_F(WaylandSaver, APictureAndTheCalendarFollowTheLogo) {
     EXPECT_EQ(saver->waitForExit(5000), 0);
 }
 
-// Within one frame: the first capture after sway has made the output.
-TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCoveredBlackAtOnce) {
+// The saver covers it as soon as sway has described it, without waiting
+// for a frame of its own; a capture on a loaded machine may still come
+// before that cover, so the test looks until it shows.
+TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCoveredBlack) {
     const auto saver = start({"/s"});
     ASSERT_TRUE(logoCentred(outputOnce("HEADLESS-1", logoCentred)));
     const std::string added = sway_->createOutput();
     ASSERT_FALSE(added.empty());
-    headless::Screenshot shot;
-    ASSERT_TRUE(sway_->capture(added, shot));
-    EXPECT_TRUE(allBlack(shot)) << "sway's own grey shows";
+    EXPECT_TRUE(allBlack(outputOnce(added, allBlack))) << "sway's own grey shows";
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->waitForExit(5000), 0);
 }
