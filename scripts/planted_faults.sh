@@ -99,6 +99,12 @@ plant "x11 grab: FocusOut of the cover reaches SDL" \
   $'                filter.takenAway = true;\n            return True;' \
   backends_tests tests/backends/backends_tests "SdlBackendOnX.AnotherClientTakingTheFocus*"
 
+plant "sdl backend: a start tried again loses the hints set before it" \
+  backends/sdl/sdl_backend.cpp \
+  '            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);' \
+  '            SDL_Quit();' \
+  backends_tests tests/backends/backends_tests "SdlBackendStart.*"
+
 # Whatever was planted last is out again: rebuild what the faults touched.
 cmake --build "$build" >/dev/null
 exit $missed

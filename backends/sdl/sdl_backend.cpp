@@ -204,7 +204,8 @@ bool SdlBackend::initVideo(std::string& error) {
                 return true;
             }
             error = "vantelle: no display to open; try --headless";
-            SDL_Quit();
+            // Not SDL_Quit, which clears the hints that open() has set.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         } else {
             error = std::string("vantelle: cannot open the display (") + SDL_GetError() +
                     "); try --headless";

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "backends/headless/screenshot.h"
 #include "platform/user/user.h"
+#include "tests/backends/refusing_display.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/x_display_fixture.h"
 #include "tests/support/temp_root.h"
@@ -236,6 +238,35 @@ TEST_F(SdlBackendOnX, AnotherClientTakingTheFocusLeavesTheGrabsHeld) {
     EXPECT_EQ(SDL_GetKeyboardFocus(), cover);
     EXPECT_FALSE(other_->canGrabKeyboard());
     EXPECT_FALSE(other_->canGrabPointer());
+}
+
+// A display still starting refuses the first connection, and SDL falls back
+// on a driver that shows nothing; the start is tried again, with the hints
+// of the first try (SDL_Quit clears them: SDL's own signal handlers would
+// turn an end signal into a close request, and a window surface would be
+// OpenGL in software).
+TEST(SdlBackendStart, ADisplayThatRefusesTheFirstConnectionStillGetsTheSaversHints) {
+    if (!e2e::installed("Xvfb"))
+        GTEST_SKIP() << "Xvfb is missing (scripts/setup.sh)";
+    e2e::VirtualDisplay real(kWidth, kHeight);
+    ASSERT_TRUE(real.running());
+    e2e::RefusingDisplay display(real.name());
+    ASSERT_TRUE(display.listening());
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    sdlOpened = true;
+    auto backend = sdl::openSdlBackend(sdl::SdlOptions{}, error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_GE(display.connections(), 2);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    for (const auto& [hint, value] : {std::pair{SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
+                                      std::pair{SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"},
+                                      std::pair{SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0"},
+                                      std::pair{SDL_HINT_GRAB_KEYBOARD, "1"}}) {
+        const char* set = SDL_GetHint(hint);
+        EXPECT_STREQ(set != nullptr ? set : "(none)", value) << hint;
+    }
 }
 
 // Nothing to hear on the dummy audio driver: this is for the sanitizers,
