@@ -49,14 +49,16 @@ Bool filterSaverEvent(Display* display, XEvent* event, xEvent* wire) {
     }
 }
 
-// Installed once: a window made again in place of a destroyed one only
-// takes over the filter.
+// Installed once for each connection: a window made again in place of a
+// destroyed one only takes over the filter, and a connection made after an
+// earlier one has closed gets the hooks too.
 void filterEventsOf(Display* display, Window window) {
     filter.window = window;
-    if (filter.converters[FocusIn] != nullptr)
-        return;
-    for (const int type : {FocusIn, FocusOut, EnterNotify, LeaveNotify, VisibilityNotify})
-        filter.converters[type] = XESetWireToEvent(display, type, filterSaverEvent);
+    for (const int type : {FocusIn, FocusOut, EnterNotify, LeaveNotify, VisibilityNotify}) {
+        const WireToEvent previous = XESetWireToEvent(display, type, filterSaverEvent);
+        if (previous != filterSaverEvent)
+            filter.converters[type] = previous;
+    }
 }
 
 int ignoreError(Display*, XErrorEvent*) {
