@@ -36,14 +36,16 @@ int connectTo(const std::string& number) {
     return fd;
 }
 
-// Whatever one side has sent goes to the other; false once either has gone.
+// Whatever one side has sent goes to the other; false once either has gone
+// (without a SIGPIPE for a side that has closed).
 bool pass(int from, int to) {
     char buffer[65536];
     const ssize_t got = ::read(from, buffer, sizeof buffer);
     if (got <= 0)
         return false;
     for (ssize_t sent = 0; sent < got;) {
-        const ssize_t n = ::write(to, buffer + sent, static_cast<std::size_t>(got - sent));
+        const ssize_t n =
+            ::send(to, buffer + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
         if (n <= 0)
             return false;
         sent += n;
