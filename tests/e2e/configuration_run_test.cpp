@@ -116,14 +116,18 @@ class ConfigurationAtAnyDpi : public e2e::XDisplayTest {
 
     // Polled often: xdotool's --sync looks only every half second.
     std::optional<e2e::XWindowPlace> dialogOnceShown() {
-        for (int waited = 0; waited < 15000; waited += 10) {
-            for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle")) {
-                if (w.name == kTitle)
-                    return w;
-            }
-            e2e::pause(10);
-        }
-        return std::nullopt;
+        std::optional<e2e::XWindowPlace> dialog;
+        e2e::within(
+            15000,
+            [&] {
+                for (const e2e::XWindowPlace& w : other_->viewableWindowsOfClass("Vantelle")) {
+                    if (w.name == kTitle)
+                        dialog = w;
+                }
+                return dialog.has_value();
+            },
+            10);
+        return dialog;
     }
 
     TempRoot root_;

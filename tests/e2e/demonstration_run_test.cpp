@@ -40,12 +40,8 @@ class DemonstrationOnX : public e2e::XDisplayTest {
 
     // Polled often: xdotool's --sync looks only every half second.
     bool shownWithin(const std::string& title, int waitMs) {
-        for (int waited = 0; waited < waitMs; waited += 10) {
-            if (other_->windowShown(title))
-                return true;
-            e2e::pause(10);
-        }
-        return other_->windowShown(title);
+        return e2e::within(
+            waitMs, [&] { return other_->windowShown(title); }, 10);
     }
 
     bool saverShown() { return xdotool({"search", "--onlyvisible", "--name", kSaverTitle}) == 0; }

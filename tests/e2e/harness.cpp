@@ -76,12 +76,10 @@ std::unique_ptr<Process> startOpenbox(const std::vector<std::string>& extraEnvir
         std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable", "--startup",
                                                            "touch '" + readyMark + "'"},
                                   extraEnvironment);
-    for (int waited = 0; waited < 10000; waited += 10) {
-        if (::access(readyMark.c_str(), F_OK) == 0)
-            return manager;
-        pause(10);
-    }
-    return nullptr;
+    if (!within(
+            10000, [&] { return ::access(readyMark.c_str(), F_OK) == 0; }, 10))
+        return nullptr;
+    return manager;
 }
 
 bool waitForXFocus(const std::string& display, const std::string& title) {
@@ -99,6 +97,16 @@ bool captureDisplay(const std::string& display, const std::string& file,
     std::string error;
     return runProgram({"import", "-display", display, "-window", "root", file}).exitCode == 0 &&
            headless::readScreenshot(file, out, error);
+}
+
+bool within(int ms, const std::function<bool()>& condition, int pollMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        pause(pollMs);
+    }
+    return condition();
 }
 
 void pause(int ms) {

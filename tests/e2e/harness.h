@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,10 @@ std::unique_ptr<Process> startOpenbox(const std::vector<std::string>& extraEnvir
 
 // Whether a program of that name is on the PATH.
 bool installed(const std::string& tool);
+
+// Whether condition holds within ms, looked at every pollMs and once more
+// at the end.
+bool within(int ms, const std::function<bool()>& condition, int pollMs = 50);
 
 // Milliseconds to pause between polls.
 void pause(int ms);

@@ -1,8 +1,5 @@
 #include "tests/e2e/private_bus.h"
 
-#include <chrono>
-#include <functional>
-
 namespace e2e {
 
 namespace {
@@ -11,16 +8,6 @@ constexpr char kLogind[] = "org.freedesktop.login1";
 constexpr char kManagerPath[] = "/org/freedesktop/login1";
 constexpr char kManager[] = "org.freedesktop.login1.Manager";
 constexpr char kMock[] = "org.freedesktop.DBus.Mock";
-
-bool within(int ms, const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        pause(50);
-    }
-    return condition();
-}
 
 }  // namespace
 

@@ -84,25 +84,20 @@ class ProtectedSaverOnX : public e2e::XDisplayTest {
     // pointer within timeoutMs. A protected saver takes the keyboard first
     // and shows its window last: a key pressed before then is not its.
     bool saverHoldsTheInputWithin(int timeoutMs) {
-        for (int waited = 0; waited < timeoutMs; waited += 10) {
-            if (other_->topWindowIs("Vantelle") && !other_->canGrabKeyboard() &&
-                !other_->canGrabPointer())
-                return true;
-            e2e::pause(10);
-        }
-        return false;
+        return e2e::within(
+            timeoutMs,
+            [&] {
+                return other_->topWindowIs("Vantelle") && !other_->canGrabKeyboard() &&
+                       !other_->canGrabPointer();
+            },
+            10);
     }
 
     // Whether the password prompt (or the notice over it) shows (shown) or
     // has gone (!shown) within waitMs.
     bool promptShownWithin(bool shown, int waitMs = 10000) {
-        for (int waited = 0;; waited += 10) {
-            if ((other_->pixelsOfColour(kButtonFace) > 1000) == shown)
-                return true;
-            if (waited >= waitMs)
-                return false;
-            e2e::pause(10);
-        }
+        return e2e::within(
+            waitMs, [&] { return (other_->pixelsOfColour(kButtonFace) > 1000) == shown; }, 10);
     }
 
     // Escape, then the password once the prompt is up, then Return.
@@ -235,13 +230,13 @@ TEST_F(ProtectedSaverOnX, ARunThatTakesOverGoesOnWithTheWaitItIsGiven) {
     ::close(ends[0]);
     // Held, not closed: the notice comes up over the prompt, which a taken
     // password would have ended.
-    bool noticeUp = false;
-    for (int waited = 0; waited < 10000 && !noticeUp; waited += 10) {
-        const int face = other_->pixelsOfColour(kButtonFace);
-        noticeUp = face > 1000 && face != promptFace;
-        e2e::pause(10);
-    }
-    EXPECT_TRUE(noticeUp);
+    EXPECT_TRUE(e2e::within(
+        10000,
+        [&] {
+            const int face = other_->pixelsOfColour(kButtonFace);
+            return face > 1000 && face != promptFace;
+        },
+        10));
     EXPECT_TRUE(saver.running());
 }
 

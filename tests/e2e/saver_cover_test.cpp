@@ -3,7 +3,6 @@
 // whatever another client does to its window.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -18,7 +17,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Disturbance = e2e::XClient::Disturbance;
 using testing_support::TempRoot;
 
@@ -37,14 +35,9 @@ int litPixels(const headless::Screenshot& shot, const std::function<bool(int, in
     return lit;
 }
 
+// Often enough to see a cover that shows for a moment.
 bool within(int ms, const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < deadline) {
-        if (condition())
-            return true;
-        e2e::pause(5);
-    }
-    return condition();
+    return e2e::within(ms, condition, 5);
 }
 
 class SaverCoverOnX : public e2e::XDisplayTest {

@@ -24,6 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using e2e::within;
 using testing_support::TempRoot;
 
 constexpr int kWidth = 320, kHeight = 240;
@@ -76,16 +77,6 @@ class WatcherOnX : public e2e::XDisplayTest {
                           << watcher->waitForExit(0) << " (" << e2e::kTimedOut << ": it still ran)";
         }
         return watcher;
-    }
-
-    static bool within(int ms, const std::function<bool()>& condition) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < deadline) {
-            if (condition())
-                return true;
-            e2e::pause(50);
-        }
-        return condition();
     }
 
     std::string tracePath() const { return (root_.path() / "watch.trace").string(); }
